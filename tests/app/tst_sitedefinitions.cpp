@@ -1,4 +1,5 @@
 #include "core/definitioncatalog.h"
+#include "core/siteconfig.h"
 #include "support/testharness.h"
 #include "ui/resultlist.h"
 #include "windows/sitestatuswindow.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void brokenUserFileIsSkipped();
     void hiddenControlsNeverReachTheTerminal();
     void statusViewNamesSourcesAndProblems();
+    void statusViewNamesSetAsideFilesAndRefusedBases();
     void mendedBuiltInInTheWindow_data();
     void mendedBuiltInInTheWindow();
 
@@ -102,7 +104,7 @@ void TestSiteDefinitions::checkNamesEachProblem_data()
     QTest::newRow("reserved name") << QByteArray(good).replace("\"x\"", "\"search\"") << 1
                                    << u":2:8: name \"search\" is reserved"_s;
     QTest::newRow("a built-in's name without its fields") << QByteArray(good).replace("\"x\"", "\"torrent\"") << 1
-                                                          << u":1:1: replaces the built-in \"torrent\""_s;
+                                                          << u":9:1: replaces the built-in \"torrent\""_s;
 }
 
 void TestSiteDefinitions::checkNamesEachProblem()
@@ -240,6 +242,50 @@ void TestSiteDefinitions::statusViewNamesSourcesAndProblems()
                           + table->item(row, SiteStatusWindow::AddressColumn)->text());
     }
     QCOMPARE(listed, (QStringList{u"示例资源板 "_s + h.demo.siteBase(u"example_board"_s), u"自有资源板 http://own.example"_s}));
+}
+
+void TestSiteDefinitions::statusViewNamesSetAsideFilesAndRefusedBases()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QVERIFY(first.isValid() && second.isValid());
+    QFile example(Examples + u"/definitions/exampleboard.toml"_s);
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QByteArray text = example.readAll();
+    const QString older = writeFile(first, u"exampleboard.toml"_s, text);
+    const QString newer = writeFile(second, u"board-copy.toml"_s, QByteArray(text).replace("示例资源板", "示例资源板②"));
+    const QString ini = writeFile(m_dir, u"refused-sites.ini"_s,
+                                  "[sites]\nexample_board = http://127.0.0.1:18777@127.0.0.2:18779\n"
+                                  "[portals]\nOption5 = http://option5.portal.example/?app800\n");
+    TestHarness h;
+    h.window();
+    SiteConfig sites = SiteConfig::fromFile(ini);
+    sites.setDefinitions(std::make_shared<DefinitionCatalog>(DefinitionCatalog::withUserFolders({first.path(), second.path()})));
+    QCOMPARE(sites.definitions().find(u"exampleboard"_s)->title, u"示例资源板②"_s);
+    SiteStatusWindow view(sites, ini, *h.services.siteStatus, {});
+    const auto *problems = view.findChild<QLabel *>(u"definitionProblems"_s);
+    QCOMPARE(problems->text(), u"同名定义文件，未采用："_s + older + u":4:8: set aside: \"exampleboard\" is defined again by "_s
+                                   + newer + u", which is used"_s);
+    const auto *refused = view.findChild<QLabel *>(u"sitesProblems"_s);
+    QVERIFY(refused);
+    QCOMPARE(refused->text().split(u'\n'),
+             (QStringList{u"配置文件地址有误，未采用：[sites] example_board = http://127.0.0.1:18777@127.0.0.2:18779: carries a "
+                          u"user name and a password before \"@\", which hides the host it goes to (127.0.0.2)"_s,
+                          u"配置文件地址有误，未采用：[portals] option5 = http://option5.portal.example/?app800: carries a "
+                          u"query (\"?\"); the paths put after a base would land in it"_s}));
+    // The refused base is no site: the board lists no row for it.
+    QCOMPARE(view.rowOf(u"example_board"_s), -1);
+    QVERIFY(sites.portal(u"Option5"_s).isEmpty());
+
+    // Within one folder too, the later file wins, and standard error says
+    // which was set aside.
+    writeFile(second, u"a-board.toml"_s, text);
+    const Run list = run({u"search"_s, u"--list"_s, u"--definitions"_s, second.path()});
+    QCOMPARE(list.status, 0);
+    QCOMPARE(list.err.section(u'\n', 0, 0), u"juyuanxia: "_s + second.filePath(u"a-board.toml"_s)
+                                                 + u":4:8: set aside: \"exampleboard\" is defined again by "_s + newer
+                                                 + u", which is used (skipped)"_s);
+    QVERIFY(list.out.contains(u"\t示例资源板②\t"_s));
 }
 
 void TestSiteDefinitions::mendedBuiltInInTheWindow_data()
