@@ -151,7 +151,7 @@ bool takeChar(QStringView text, qsizetype &at, QChar c)
 
 // "H:MM" or "H:MM:SS" at `at`, as milliseconds into the day; 0 when there
 // is none or it is not a time.
-qint64 timeOfDay(QStringView text, qsizetype at)
+qint64 timeOfDay(QStringView text, qsizetype at, DateReading &reading)
 {
     if (at >= text.size() || (!text[at].isSpace() && text[at] != u'T'))
         return 0;
@@ -165,13 +165,17 @@ qint64 timeOfDay(QStringView text, qsizetype at)
     if (count != 2)
         return 0;
     int seconds = 0;
+    bool withSeconds = false;
     if (takeChar(text, at, u':')) {
         seconds = readNumber(text, at, 2, count);
         if (count != 2)
             return 0;
+        withSeconds = true;
     }
     if (hours > 23 || minutes > 59 || seconds > 59)
         return 0;
+    reading.hasTime = true;
+    reading.hasSeconds = withSeconds;
     return ((hours * 60LL + minutes) * 60 + seconds) * 1000;
 }
 
@@ -276,8 +280,9 @@ qint64 sizeInBytes(QStringView text)
     return qint64(std::llround(bytes));
 }
 
-qint64 dateKey(QStringView text, QDate today)
+DateReading readDate(QStringView text, QDate today)
 {
+    DateReading reading;
     text = text.trimmed();
     constexpr qint64 EpochJulianDay = 2440588; // 1970-01-01
     constexpr qint64 DayMs = 86400000;
@@ -287,44 +292,63 @@ qint64 dateKey(QStringView text, QDate today)
         const QDateTime stamped = QDateTime::fromString(text.toString(), Qt::RFC2822Date);
         // Years as the numeric forms take them: four digits.
         if (!stamped.isValid() || stamped.date().year() < 1 || stamped.date().year() > 9999)
-            return NoDateKey;
-        return (stamped.date().toJulianDay() - EpochJulianDay) * DayMs + stamped.time().msecsSinceStartOfDay();
+            return {};
+        reading.key = (stamped.date().toJulianDay() - EpochJulianDay) * DayMs + stamped.time().msecsSinceStartOfDay();
+        reading.hasTime = true;
+        reading.hasSeconds = true;
+        return reading;
     }
     qsizetype at = 0;
     int count = 0;
     const int first = readNumber(text, at, 4, count);
     if (count < 1 || count > 4 || count == 3 || at >= text.size())
-        return NoDateKey;
+        return {};
     const QChar separator = text[at];
     const bool chinese = separator == u'年' || separator == u'月';
     if (separator != u'-' && separator != u'/' && separator != u'.' && !chinese)
-        return NoDateKey;
+        return {};
     ++at;
     QDate date;
     if (count == 4) {
         if (separator == u'月')
-            return NoDateKey;
+            return {};
         const int month = readNumber(text, at, 2, count);
         if (count < 1 || count > 2 || !takeChar(text, at, chinese ? QChar(u'月') : separator))
-            return NoDateKey;
+            return {};
         const int day = readNumber(text, at, 2, count);
         if (count < 1 || count > 2)
-            return NoDateKey;
+            return {};
         date = QDate(first, month, day);
     } else {
         if (separator == u'年')
-            return NoDateKey;
+            return {};
         const int day = readNumber(text, at, 2, count);
         if (count < 1 || count > 2)
-            return NoDateKey;
+            return {};
         // "14-01-02" or "01/02/2014": no telling which number is which.
         if (at + 1 < text.size() && text[at] == separator && isDigit(text[at + 1]))
-            return NoDateKey;
+            return {};
         date = withoutYear(first, day, today);
     }
     if (chinese && at < text.size() && (text[at] == u'日' || text[at] == u'号'))
         ++at;
     if (!date.isValid() || (at < text.size() && isDigit(text[at])))
-        return NoDateKey;
-    return (date.toJulianDay() - EpochJulianDay) * DayMs + timeOfDay(text, at);
+        return {};
+    reading.key = (date.toJulianDay() - EpochJulianDay) * DayMs + timeOfDay(text, at, reading);
+    return reading;
+}
+
+qint64 dateKey(QStringView text, QDate today)
+{
+    return readDate(text, today).key;
+}
+
+QString isoDate(const DateReading &date)
+{
+    if (date.key == NoDateKey)
+        return {};
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(date.key, Qt::UTC);
+    if (!date.hasTime)
+        return at.date().toString(Qt::ISODate);
+    return at.toString(date.hasSeconds ? u"yyyy-MM-ddTHH:mm:ss"_s : u"yyyy-MM-ddTHH:mm"_s);
 }

@@ -48,3 +48,17 @@ inline constexpr qint64 NoDateKey = std::numeric_limits<qint64>::min();
 // last such day not after `today` (sites print recent posts that way; no
 // `today`: the current date). NoDateKey for anything else.
 qint64 dateKey(QStringView text, QDate today = {});
+
+// A date as read: its key, and whether the text gave a time of day (and
+// its seconds).
+struct DateReading
+{
+    qint64 key = NoDateKey;
+    bool hasTime = false;
+    bool hasSeconds = false;
+};
+DateReading readDate(QStringView text, QDate today = {});
+
+// ISO 8601 as the date was read: "2026-11-21", "2026-11-21T12:30" or
+// "2026-11-21T12:30:45"; empty for no date.
+QString isoDate(const DateReading &date);
