@@ -7,6 +7,7 @@
 #include "demo/ed2ksite.h"
 #include "demo/emulesite.h"
 #include "demo/exampleboardsite.h"
+#include "demo/languagesites.h"
 #include "demo/makersite.h"
 #include "demo/movielistingsite.h"
 #include "demo/netdisksite.h"
@@ -74,6 +75,7 @@ DemoServer::DemoServer(QObject *parent)
     registerQvodSearchSite(*this);
     registerCloudSite(*this);
     registerExampleBoardSite(*this);
+    registerLanguageSites(*this);
 
     m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         handle(request, std::move(responder));
@@ -108,6 +110,9 @@ SiteConfig DemoServer::siteConfig() const
         config.setSite(key, siteBase(key));
     // Read by no built-in source: the worked example of a user's definition.
     config.setSite(QStringLiteral("example_board"), siteBase(QStringLiteral("example_board")));
+    // The worked examples of the format-2 definitions, one site per shape.
+    for (const char *key : {"lang_table", "lang_feed", "lang_detail", "lang_json", "lang_gbk", "lang_pages"})
+        config.setSite(QString::fromLatin1(key), siteBase(QString::fromLatin1(key)));
     configureNetdiskDemo(config);
     configureMakerDemo(config, *this);
     configureQvodDemo(config, *this);
