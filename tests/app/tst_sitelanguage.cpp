@@ -330,6 +330,8 @@ void TestSiteLanguage::searchOneSource_data()
     QTest::addRow("json, not json") << QStringList{u"langjson"_s, u"坏"_s} << 1 << u"\tnot-json\t不是 JSON"_s << true
                                     << Rows();
     QTest::addRow("gbk, numeric entities") << QStringList{u"langgbk"_s, u"地球"_s} << 0 << QString() << true << gbkRows();
+    // A page that states no count is the only page.
+    QTest::addRow("gbk, nothing found") << QStringList{u"langgbk"_s, u"无结果"_s} << 0 << QString() << true << Rows();
     QTest::addRow("pages by next link") << QStringList{u"langpages"_s, u"地球"_s} << 0 << QString() << true
                                         << pagedRows(1, 8);
     QTest::addRow("pages from page 2") << QStringList{u"langpages"_s, u"地球"_s, u"--page"_s, u"2"_s} << 0 << QString()
