@@ -446,6 +446,8 @@ StepResult runSteps(const QList<FieldStep> &steps, QString value, const StepCont
     const auto stop = [&](int index) {
         fail(index);
         result.value.clear();
+        result.bytes = -1;
+        result.date = {};
         return result;
     };
     for (qsizetype i = 0; i < steps.size(); ++i) {
