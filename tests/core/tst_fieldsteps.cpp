@@ -176,6 +176,9 @@ void TestFieldSteps::steps_data()
                                        Hostile, {}, -1, 1, -1, u"f.steps[2]\tregex-limit"_s});
     add("regex capture catastrophic", {{{u"regex_capture"_s, u"(a+)+$"_s}}, Hostile, {}, -1, 0, -1,
                                        u"f.steps[1]\tregex-limit"_s});
+    add("a field emptied by a regex keeps no size",
+        {{{u"size"_s}, {u"constant"_s, u"{big}"_s}, {u"regex_replace"_s, u"(a+)+$"_s, u"x"_s}}, u"1 KB"_s, {}, -1, 2,
+         -1, u"f.steps[3]\tregex-limit"_s});
     add("regex replace growing past the bound",
         {{{u"regex_replace"_s, u"a"_s, QString(200, u'z')}}, QString(20000, u'a'), {}, -1, 0, -1,
          u"f.steps[1]\tregex-limit"_s});
@@ -255,7 +258,8 @@ void TestFieldSteps::steps()
         QVERIFY2(p.step, qPrintable(p.problem));
         parsed.append(*p.step);
     }
-    const QHash<QString, QString> row{{u"_id"_s, u"42"_s}, {u"mc"_s, u"名字"_s}, {u"brace"_s, u"{base}"_s}};
+    const QHash<QString, QString> row{{u"_id"_s, u"42"_s}, {u"mc"_s, u"名字"_s}, {u"brace"_s, u"{base}"_s},
+                                      {u"big"_s, Hostile}};
     StepContext context;
     context.base = u"http://site.example/base"_s;
     context.pageAddress = u"http://site.example/base/list/page.html?q=1"_s;
