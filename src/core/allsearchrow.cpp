@@ -116,10 +116,10 @@ struct SizeUnit
     int power; // of 1024
 };
 
-constexpr std::array<SizeUnit, 18> SizeUnits{{
-    {u"", 0},   {u"b", 0},   {u"byte", 0}, {u"bytes", 0}, {u"字节", 0}, {u"k", 1},
-    {u"kb", 1}, {u"kib", 1}, {u"m", 2},    {u"mb", 2},    {u"mib", 2},  {u"兆", 2},
-    {u"g", 3},  {u"gb", 3},  {u"gib", 3},  {u"t", 4},     {u"tb", 4},   {u"tib", 4},
+constexpr std::array<SizeUnit, 21> SizeUnits{{
+    {u"", 0},   {u"b", 0},   {u"byte", 0}, {u"bytes", 0}, {u"字节", 0}, {u"k", 1},   {u"kb", 1},
+    {u"kib", 1}, {u"m", 2},  {u"mb", 2},   {u"mib", 2},   {u"兆", 2},   {u"g", 3},   {u"gb", 3},
+    {u"gib", 3}, {u"t", 4},  {u"tb", 4},   {u"tib", 4},   {u"p", 5},    {u"pb", 5},  {u"pib", 5},
 }};
 
 // Reads up to `most` digits at `at`; how many were read in `count` (one
@@ -151,12 +151,8 @@ bool takeChar(QStringView text, qsizetype &at, QChar c)
 
 // "H:MM" or "H:MM:SS" at `at`, as milliseconds into the day; 0 when there
 // is none or it is not a time.
-qint64 timeOfDay(QStringView text, qsizetype at, DateReading &reading)
+qint64 clockTime(QStringView text, qsizetype at, DateReading &reading)
 {
-    if (at >= text.size() || (!text[at].isSpace() && text[at] != u'T'))
-        return 0;
-    while (at < text.size() && (text[at].isSpace() || text[at] == u'T'))
-        ++at;
     int count = 0;
     const int hours = readNumber(text, at, 2, count);
     if (count < 1 || count > 2 || !takeChar(text, at, u':'))
@@ -177,6 +173,15 @@ qint64 timeOfDay(QStringView text, qsizetype at, DateReading &reading)
     reading.hasTime = true;
     reading.hasSeconds = withSeconds;
     return ((hours * 60LL + minutes) * 60 + seconds) * 1000;
+}
+
+qint64 timeOfDay(QStringView text, qsizetype at, DateReading &reading)
+{
+    if (at >= text.size() || (!text[at].isSpace() && text[at] != u'T'))
+        return 0;
+    while (at < text.size() && (text[at].isSpace() || text[at] == u'T'))
+        ++at;
+    return clockTime(text, at, reading);
 }
 
 // The last month/day not after `today`, going back over years for 29 Feb.
@@ -280,24 +285,42 @@ qint64 sizeInBytes(QStringView text)
     return qint64(std::llround(bytes));
 }
 
-DateReading readDate(QStringView text, QDate today)
+namespace {
+
+constexpr qint64 EpochJulianDay = 2440588; // 1970-01-01
+constexpr qint64 DayMs = 86400000;
+// The longest text read as anything but a numeric date: the others are
+// short, and Qt's readers need not see a page.
+constexpr qsizetype MostDateText = 63;
+
+qint64 keyOf(QDate date, qint64 msOfDay)
+{
+    return (date.toJulianDay() - EpochJulianDay) * DayMs + msOfDay;
+}
+
+// Years as the numeric forms take them: four digits.
+bool inYears(QDate date)
+{
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
+// The wall clock that ages and dates without a year count from.
+struct Clock
+{
+    QDate today;
+    qint64 msOfDay = 0;
+};
+
+Clock clockOf(const QDateTime &now)
+{
+    const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
+    return {at.date(), at.time().msecsSinceStartOfDay()};
+}
+
+// "2014-01-02 12:30", "2014年1月2日", "03-01" …
+DateReading readNumeric(QStringView text, QDate today)
 {
     DateReading reading;
-    text = text.trimmed();
-    constexpr qint64 EpochJulianDay = 2440588; // 1970-01-01
-    constexpr qint64 DayMs = 86400000;
-    // Feeds print RFC 2822 dates ("Sun, 01 Dec 2013 12:00:00 +0800"): read
-    // as their own clock shows them, like every other date here.
-    if (!text.isEmpty() && !isDigit(text[0]) && text.size() < 64) {
-        const QDateTime stamped = QDateTime::fromString(text.toString(), Qt::RFC2822Date);
-        // Years as the numeric forms take them: four digits.
-        if (!stamped.isValid() || stamped.date().year() < 1 || stamped.date().year() > 9999)
-            return {};
-        reading.key = (stamped.date().toJulianDay() - EpochJulianDay) * DayMs + stamped.time().msecsSinceStartOfDay();
-        reading.hasTime = true;
-        reading.hasSeconds = true;
-        return reading;
-    }
     qsizetype at = 0;
     int count = 0;
     const int first = readNumber(text, at, 4, count);
@@ -334,8 +357,268 @@ DateReading readDate(QStringView text, QDate today)
         ++at;
     if (!date.isValid() || (at < text.size() && isDigit(text[at])))
         return {};
-    reading.key = (date.toJulianDay() - EpochJulianDay) * DayMs + timeOfDay(text, at, reading);
+    reading.key = keyOf(date, 0) + timeOfDay(text, at, reading);
     return reading;
+}
+
+
+// A feed's date, RFC 2822 ("Sun, 01 Dec 2013 12:00:00 +0800") or RFC 822
+// (two-digit year, a zone's name), as its own clock shows it.
+DateReading readRfc(QStringView text)
+{
+    static constexpr std::array<QStringView, 12> Months{u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
+                                                        u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
+    QList<QStringView> parts = text.split(u' ', Qt::SkipEmptyParts);
+    QString normal;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QStringView part = parts.at(i);
+        QString written = part.toString();
+        const bool afterMonth = i > 0
+                                && std::find_if(Months.begin(), Months.end(),
+                                                [&](QStringView m) {
+                                                    return parts.at(i - 1).compare(m, Qt::CaseInsensitive) == 0;
+                                                })
+                                       != Months.end();
+        if (afterMonth && part.size() == 2 && isDigit(part[0]) && isDigit(part[1]))
+            written = (part[0] < u'5' ? u"20"_s : u"19"_s) + written;
+        // A zone by name at the end: the clock is read as shown, whatever its offset.
+        if (i == parts.size() - 1 && i >= 3 && !part.isEmpty() && part[0].isLetter())
+            written = u"+0000"_s;
+        if (!normal.isEmpty())
+            normal += u' ';
+        normal += written;
+    }
+    const QDateTime stamped = QDateTime::fromString(normal, Qt::RFC2822Date);
+    if (!stamped.isValid() || !inYears(stamped.date()))
+        return {};
+    return {keyOf(stamped.date(), stamped.time().msecsSinceStartOfDay()), true, true};
+}
+
+// Epoch seconds (9-10 digits) or milliseconds (12-13), as UTC.
+DateReading readEpoch(QStringView text)
+{
+    if (!std::all_of(text.begin(), text.end(), isDigit))
+        return {};
+    const qint64 number = text.toLongLong();
+    if (text.size() == 9 || text.size() == 10)
+        return {number * 1000, true, true};
+    if (text.size() == 12 || text.size() == 13)
+        return {number, true, true};
+    return {};
+}
+
+enum class AgeUnit { Second, Minute, Hour, Day, Week, Month, Year };
+
+struct AgeWord
+{
+    QStringView word;
+    AgeUnit unit;
+};
+
+// Chinese ages end in 前 ("5 分钟前"); English ones in " ago".
+constexpr std::array<AgeWord, 14> ChineseAges{{
+    {u"秒钟前", AgeUnit::Second},
+    {u"秒前", AgeUnit::Second},
+    {u"分钟前", AgeUnit::Minute},
+    {u"分前", AgeUnit::Minute},
+    {u"个小时前", AgeUnit::Hour},
+    {u"小时前", AgeUnit::Hour},
+    {u"天前", AgeUnit::Day},
+    {u"日前", AgeUnit::Day},
+    {u"个星期前", AgeUnit::Week},
+    {u"星期前", AgeUnit::Week},
+    {u"周前", AgeUnit::Week},
+    {u"个月前", AgeUnit::Month},
+    {u"月前", AgeUnit::Month},
+    {u"年前", AgeUnit::Year},
+}};
+
+constexpr std::array<AgeWord, 20> EnglishAges{{
+    {u"second", AgeUnit::Second}, {u"seconds", AgeUnit::Second}, {u"sec", AgeUnit::Second},
+    {u"secs", AgeUnit::Second},   {u"minute", AgeUnit::Minute},  {u"minutes", AgeUnit::Minute},
+    {u"min", AgeUnit::Minute},    {u"mins", AgeUnit::Minute},    {u"hour", AgeUnit::Hour},
+    {u"hours", AgeUnit::Hour},    {u"hr", AgeUnit::Hour},        {u"hrs", AgeUnit::Hour},
+    {u"day", AgeUnit::Day},       {u"days", AgeUnit::Day},       {u"week", AgeUnit::Week},
+    {u"weeks", AgeUnit::Week},    {u"month", AgeUnit::Month},    {u"months", AgeUnit::Month},
+    {u"year", AgeUnit::Year},     {u"years", AgeUnit::Year},
+}};
+
+DateReading ageBack(AgeUnit unit, qint64 count, const Clock &clock)
+{
+    DateReading reading;
+    qint64 unitMs = 0;
+    switch (unit) {
+    case AgeUnit::Second:
+        unitMs = 1000;
+        break;
+    case AgeUnit::Minute:
+        unitMs = 60 * 1000;
+        break;
+    case AgeUnit::Hour:
+        unitMs = 3600 * 1000;
+        break;
+    case AgeUnit::Day:
+    case AgeUnit::Week:
+    case AgeUnit::Month:
+    case AgeUnit::Year: {
+        QDate date = clock.today;
+        if (unit == AgeUnit::Day)
+            date = date.addDays(-count);
+        else if (unit == AgeUnit::Week)
+            date = date.addDays(-7 * count);
+        else if (unit == AgeUnit::Month)
+            date = date.addMonths(int(-count));
+        else
+            date = date.addYears(int(-count));
+        if (!inYears(date))
+            return {};
+        reading.key = keyOf(date, 0);
+        return reading;
+    }
+    }
+    // An age in seconds is shown to the second, the others to the minute.
+    const qint64 precision = unit == AgeUnit::Second ? 1000 : 60 * 1000;
+    reading.key = keyOf(clock.today, clock.msOfDay / precision * precision) - count * unitMs;
+    if (reading.key < keyOf(QDate(1, 1, 1), 0))
+        return {};
+    reading.hasTime = true;
+    reading.hasSeconds = unit == AgeUnit::Second;
+    return reading;
+}
+
+// "5 分钟前", "3天前", "今天 12:30", "昨天", "前天", "刚刚", "3 hours ago",
+// "an hour ago", "just now".
+DateReading readAge(QStringView text, const Clock &clock)
+{
+    static constexpr std::array<QStringView, 3> Days{u"今天", u"昨天", u"前天"};
+    for (qsizetype back = 0; back < qsizetype(Days.size()); ++back) {
+        if (!text.startsWith(Days[back]))
+            continue;
+        DateReading reading;
+        qsizetype at = Days[back].size();
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+        const QDate date = clock.today.addDays(-back);
+        if (!inYears(date))
+            return {};
+        reading.key = keyOf(date, clockTime(text, at, reading));
+        return reading;
+    }
+    if (text.startsWith(u"刚刚") || text.compare(u"just now", Qt::CaseInsensitive) == 0)
+        return ageBack(AgeUnit::Minute, 0, clock);
+    qsizetype at = 0;
+    qint64 count = 0;
+    bool english = false;
+    while (at < text.size() && isDigit(text[at]) && at < 6)
+        count = count * 10 + (text[at++].unicode() - u'0');
+    if (at == 0) {
+        // "a minute ago", "an hour ago"
+        for (QStringView one : {u"a ", u"an ", u"one "}) {
+            if (text.startsWith(one, Qt::CaseInsensitive)) {
+                at = one.size();
+                count = 1;
+                english = true;
+                break;
+            }
+        }
+        if (!english)
+            return {};
+    } else if (at < text.size() && isDigit(text[at])) {
+        return {};
+    }
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    const QStringView rest = text.mid(at);
+    if (!english) {
+        for (const AgeWord &age : ChineseAges) {
+            if (rest.startsWith(age.word))
+                return ageBack(age.unit, count, clock);
+        }
+    }
+    qsizetype wordEnd = 0;
+    while (wordEnd < rest.size() && rest[wordEnd].isLetter() && rest[wordEnd].unicode() < 0x80)
+        ++wordEnd;
+    const QStringView word = rest.left(wordEnd);
+    QStringView ago = rest.mid(wordEnd).trimmed();
+    if (!ago.startsWith(u"ago", Qt::CaseInsensitive) || (ago.size() > 3 && ago[3].isLetter()))
+        return {};
+    for (const AgeWord &age : EnglishAges) {
+        if (word.compare(age.word, Qt::CaseInsensitive) == 0)
+            return ageBack(age.unit, count, clock);
+    }
+    return {};
+}
+
+// Whether a QDateTime format names a field among `letters` outside its
+// quoted text.
+bool layoutNames(QStringView layout, QStringView letters)
+{
+    bool quoted = false;
+    for (QChar c : layout) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && letters.contains(c))
+            return true;
+    }
+    return false;
+}
+
+DateReading readLayout(const QString &text, const QString &layout)
+{
+    DateReading reading;
+    reading.hasTime = layoutNames(layout, u"hH");
+    reading.hasSeconds = reading.hasTime && layoutNames(layout, u"s");
+    // A date alone is read as a date: a local clock's gap has no say.
+    const QDateTime at = reading.hasTime ? QDateTime::fromString(text, layout)
+                                         : QDateTime(QDate::fromString(text, layout), QTime(0, 0));
+    if (!at.isValid() || !inYears(at.date()))
+        return {};
+    reading.key = keyOf(at.date(), at.time().msecsSinceStartOfDay());
+    return reading;
+}
+
+DateReading readAny(QStringView text, const QStringList &layouts, const Clock &clock)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return {};
+    if (text.size() <= MostDateText) {
+        const QString written = text.toString();
+        for (const QString &layout : layouts) {
+            if (const DateReading reading = readLayout(written, layout); reading.key != NoDateKey)
+                return reading;
+        }
+    }
+    if (!isDigit(text[0])) {
+        if (text.size() > MostDateText)
+            return {};
+        const DateReading reading = readRfc(text);
+        return reading.key != NoDateKey ? reading : readAge(text, clock);
+    }
+    if (const DateReading reading = readNumeric(text, clock.today); reading.key != NoDateKey)
+        return reading;
+    if (text.size() > MostDateText)
+        return {};
+    if (const DateReading reading = readEpoch(text); reading.key != NoDateKey)
+        return reading;
+    if (const DateReading reading = readAge(text, clock); reading.key != NoDateKey)
+        return reading;
+    return readRfc(text);
+}
+
+} // namespace
+
+DateReading readDate(QStringView text, QDate today)
+{
+    Clock clock = clockOf({});
+    if (today.isValid())
+        clock.today = today;
+    return readAny(text, {}, clock);
+}
+
+DateReading readDate(QStringView text, const QStringList &layouts, const QDateTime &now)
+{
+    return readAny(text, layouts, clockOf(now));
 }
 
 qint64 dateKey(QStringView text, QDate today)
@@ -351,4 +634,31 @@ QString isoDate(const DateReading &date)
     if (!date.hasTime)
         return at.date().toString(Qt::ISODate);
     return at.toString(date.hasSeconds ? u"yyyy-MM-ddTHH:mm:ss"_s : u"yyyy-MM-ddTHH:mm"_s);
+}
+
+QString readableSize(qint64 bytes)
+{
+    if (bytes < 0)
+        return {};
+    if (bytes < 1024)
+        return QString::number(bytes) + u" B"_s;
+    static constexpr std::array<QStringView, 6> Units{u"KiB", u"MiB", u"GiB", u"TiB", u"PiB", u"EiB"};
+    double value = double(bytes) / 1024;
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < Units.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    // Rounding may carry a figure up to the next unit ("1024.0 KiB").
+    for (;;) {
+        QString figure = QString::number(value, 'f', value < 10 ? 2 : 1);
+        if (figure.toDouble() >= 10 && value < 10)
+            figure = QString::number(value, 'f', 1);
+        if (figure.toDouble() >= 1024 && unit + 1 < Units.size()) {
+            value /= 1024;
+            ++unit;
+            continue;
+        }
+        return figure + u' ' + Units[unit];
+    }
 }

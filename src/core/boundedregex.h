@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
 #include <memory>
 
-// A definition's regular expression (PCRE2, case-insensitive) whose work is
-// bounded. Qt's QRegularExpression has no match limit; this links PCRE2
+// A definition's regular expression (PCRE2, case-insensitive unless asked
+// otherwise) whose work is bounded. Qt's QRegularExpression has no match limit; this links PCRE2
 // directly. PCRE2's match limit counts backtracking steps, which bounds the
 // blow-ups of nested repeats ((a+)+$), but one step may scan the rest of
 // the subject (a*a*a*b over a run of a's), and PCRE2 does not say what a
@@ -40,12 +41,24 @@ public:
         QString text;
         Failure failure = Failure::None;
     };
+    // The first match's group: `matched` false when nothing matched (or the
+    // group took no part in the match).
+    struct Capture
+    {
+        QString text;
+        bool matched = false;
+        Failure failure = Failure::None;
+    };
+
+    // The markers' patterns ignore case; a field step's respect it (and may
+    // say (?i) inline).
+    enum class Case { Insensitive, Sensitive };
 
     // Which markers of a definition are regular expressions: those whose
     // name ends in _tags or _pattern.
     static bool isRegexMarker(QStringView name);
 
-    explicit BoundedRegex(const QString &pattern);
+    explicit BoundedRegex(const QString &pattern, Case caseMode = Case::Insensitive);
     ~BoundedRegex();
     BoundedRegex(const BoundedRegex &) = delete;
     BoundedRegex &operator=(const BoundedRegex &) = delete;
@@ -54,12 +67,18 @@ public:
     // PCRE2's reason and the 0-based offset in the pattern where it stopped.
     QString errorText() const;
     qsizetype errorOffset() const;
+    // The capturing groups the pattern has (0 for an invalid one).
+    int groupCount() const;
 
     // QString::replace(QRegularExpression, replacement): every match, left
     // to right, by `replacement` with \1 … \99 standing for the groups.
-    // `budget` is charged what the calls took; one that runs out gives
-    // Failure::Limit and no text.
-    Result replace(const QString &text, const QString &replacement, Budget &budget) const;
+    // `budget` is charged what the calls took; one that runs out, or a text
+    // that would grow past `maxLength`, gives Failure::Limit and no text.
+    Result replace(const QString &text, const QString &replacement, Budget &budget,
+                   qsizetype maxLength = std::numeric_limits<qsizetype>::max()) const;
+    // Group `group` (0: the whole match) of the first match, bounded as
+    // replace is.
+    Capture capture(const QString &text, int group, Budget &budget) const;
 
 private:
     struct Compiled;

@@ -14,6 +14,8 @@ list(APPEND JYX_CORE_SOURCES
     core/ed2klink.cpp
     core/fetchoutcome.cpp
     core/fetchscope.cpp
+    core/fieldstep.cpp
+    core/fieldsteps.cpp
     core/inidocument.cpp
     core/latestrequest.cpp
     core/listrow.cpp

@@ -115,6 +115,14 @@ void TestAllSearchModel::sizes_data()
     QTest::newRow("large but real") << u"8000000 TB"_s << qint64(8796093022208000000);
     QTest::newRow("2^63 bytes") << u"8388608 TB"_s << qint64(-1);
     QTest::newRow("long garbage") << QString(100000, u'9') << qint64(-1);
+    QTest::newRow("GiB with two decimals") << u"1.37 GiB"_s << qint64(1471026299);
+    QTest::newRow("MiB with one decimal") << u"612.4 MiB"_s << qint64(642147942);
+    QTest::newRow("GB without space") << u"1.2GB"_s << qint64(1288490189);
+    QTest::newRow("MB without space or point") << u"800MB"_s << qint64(800) * 1024 * 1024;
+    QTest::newRow("byte count of a feed") << u"4831838208"_s << qint64(4831838208);
+    QTest::newRow("thousands comma KB") << u"1,024 KB"_s << qint64(1048576);
+    QTest::newRow("PB") << u"2 PB"_s << (qint64(2) << 50);
+    QTest::newRow("PiB with point") << u"1.5 PiB"_s << qint64(1688849860263936);
 }
 
 void TestAllSearchModel::sizes()
@@ -148,8 +156,22 @@ void TestAllSearchModel::dates_data()
     QTest::newRow("two-digit year") << u"14-01-02"_s << QString();
     QTest::newRow("five-digit year") << u"99999-01-01"_s << QString();
     QTest::newRow("day runs on") << u"2014-01-023"_s << QString();
-    QTest::newRow("relative") << u"3天前"_s << QString();
+    QTest::newRow("relative, in days") << u"3天前"_s << u"2026-03-07T00:00:00"_s;
+    QTest::newRow("relative, in weeks") << u"2 周前"_s << u"2026-02-24T00:00:00"_s;
+    QTest::newRow("relative, in months") << u"1 个月前"_s << u"2026-02-10T00:00:00"_s;
+    QTest::newRow("relative, in years") << u"1年前"_s << u"2025-03-10T00:00:00"_s;
+    QTest::newRow("relative, in English") << u"2 days ago"_s << u"2026-03-08T00:00:00"_s;
+    QTest::newRow("relative, unknown unit") << u"3 光年前"_s << QString();
+    QTest::newRow("yesterday with time") << u"昨天 08:00"_s << u"2026-03-09T08:00:00"_s;
+    QTest::newRow("day before yesterday") << u"前天"_s << u"2026-03-08T00:00:00"_s;
+    QTest::newRow("epoch seconds") << u"1700000000"_s << u"2023-11-14T22:13:20"_s;
+    QTest::newRow("epoch milliseconds") << u"1700000000000"_s << u"2023-11-14T22:13:20"_s;
+    QTest::newRow("eleven digits") << u"17000000001"_s << QString();
+    QTest::newRow("eight digits") << u"20140102"_s << QString();
     QTest::newRow("RSS, its own clock") << u"Sun, 01 Dec 2013 12:00:00 +0800"_s << u"2013-12-01T12:00:00"_s;
+    QTest::newRow("RFC 822, two-digit year, zone name") << u"Sun, 01 Dec 13 12:00:00 GMT"_s
+                                                         << u"2013-12-01T12:00:00"_s;
+    QTest::newRow("RFC 2822 without weekday") << u"01 Dec 2013 12:00:00 +0800"_s << u"2013-12-01T12:00:00"_s;
     QTest::newRow("RSS, five-digit year") << u"Sun, 01 Dec 12013 12:00:00 +0800"_s << QString();
     QTest::newRow("long digits") << QString(100000, u'1') << QString();
 }
