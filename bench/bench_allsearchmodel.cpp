@@ -73,6 +73,9 @@ QList<QList<AllSearchRow>> sourceLists()
             row.size = size;
             row.date = date;
             row.address = addressOf(s, id);
+            // Most torrent sites state peers; some rows do not.
+            row.seeders = g % 13 == 0 ? -1 : (g * 53) % 2000;
+            row.leechers = g % 17 == 0 ? -1 : (g * 29) % 700;
             rows.append(row);
         }
         lists.append(rows);

@@ -33,7 +33,9 @@ QString countText(qint64 count)
     return count < 0 ? QString() : QString::number(count);
 }
 
-// The sort values a row was given, else read from its text; its date key.
+// The row's bytes as given, else read from its size; its date key from
+// its isoDate, else from its date (not written back: allSearchRow() did
+// that, and writing it costs a fifth of landing the row).
 qint64 fillSortValues(AllSearchRow &row)
 {
     if (row.bytes < 0)
@@ -42,9 +44,7 @@ qint64 fillSortValues(AllSearchRow &row)
         if (const qint64 key = readDate(row.isoDate, QDate()).key; key != NoDateKey)
             return key;
     }
-    const DateReading date = readDate(row.date, QDate());
-    row.isoDate = isoDate(date);
-    return date.key;
+    return readDate(row.date, QDate()).key;
 }
 
 } // namespace

@@ -43,7 +43,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Queues rows; they land on later turns of the event loop. A row
-    // without bytes or isoDate gets them from its size and date text.
+    // without bytes or isoDate sorts by its size and date text read as
+    // allSearchRow() reads them (bytes are filled in, isoDate is not).
     void addRows(const QList<AllSearchRow> &rows);
     // Drops every row and every queued one: nothing of the old search lands.
     void clear();

@@ -301,9 +301,11 @@ void TestAllSearchModel::sameAddressMerges()
     AllSearchModel model;
     model.setChunkRows(chunk);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    // The second's date as allSearchRow() reads it: its text is no date.
+    AllSearchRow second = hit(u"magnet"_s, u"第二个"_s, u"magnet:?xt=urn:btih:"_s + Base32, u"2 GB"_s, u"昨日"_s, 10, 2);
+    second.isoDate = u"2014-01-02"_s;
     model.addRows({hit(u"torrent"_s, u"第一个"_s, u"magnet:?xt=urn:btih:"_s + Hex.toUpper(), u"未知"_s, {}, 3),
-                   hit(u"ed2k"_s, u"无地址"_s, {}), hit(u"emule"_s, u"也无地址"_s, u"  "_s),
-                   hit(u"magnet"_s, u"第二个"_s, u"magnet:?xt=urn:btih:"_s + Base32, u"2 GB"_s, u"2014-01-02"_s, 10, 2),
+                   hit(u"ed2k"_s, u"无地址"_s, {}), hit(u"emule"_s, u"也无地址"_s, u"  "_s), second,
                    hit(u"torrent"_s, u"第三个"_s, u"MAGNET:?xt=urn:btih:"_s + Hex, u"1 GB"_s, u"2015-01-01"_s, 7, 5)});
     QCOMPARE(model.rowCount(), 0); // nothing lands before the event loop turns
     QTRY_COMPARE(model.pendingRows(), 0);
@@ -314,7 +316,7 @@ void TestAllSearchModel::sameAddressMerges()
     QCOMPARE(model.rowAt(0).source, u"torrent"_s);
     QCOMPARE(model.rowAt(0).size, u"2 GB"_s); // the first had none
     QCOMPARE(model.index(0, AllSearchModel::Size).data(AllSearchModel::SortKeyRole).toLongLong(), 2LL << 30);
-    QCOMPARE(model.rowAt(0).date, u"2014-01-02"_s);
+    QCOMPARE(model.rowAt(0).date, u"昨日"_s);
     QCOMPARE(model.rowAt(0).isoDate, u"2014-01-02"_s);
     // Each count the most any source stated.
     QCOMPARE(model.index(0, AllSearchModel::Seeders).data().toString(), u"10"_s);
