@@ -66,8 +66,17 @@ QList<QList<AllSearchRow>> sourceLists()
                                      .arg(1 + g % 12, 2, 10, QChar(u'0'))
                                      .arg(1 + g % 28, 2, 10, QChar(u'0'))
                                      .arg(g % 60, 2, 10, QChar(u'0'));
-            rows.append({u"source"_s + QString::number(s), u"来源"_s + QString::number(s), name, size, date,
-                         addressOf(s, id)});
+            AllSearchRow row;
+            row.source = u"source"_s + QString::number(s);
+            row.title = u"来源"_s + QString::number(s);
+            row.name = name;
+            row.size = size;
+            row.date = date;
+            row.address = addressOf(s, id);
+            // Most torrent sites state peers; some rows do not.
+            row.seeders = g % 13 == 0 ? -1 : (g * 53) % 2000;
+            row.leechers = g % 17 == 0 ? -1 : (g * 29) % 700;
+            rows.append(row);
         }
         lists.append(rows);
     }
@@ -161,9 +170,16 @@ BENCHMARK(BM_LandRows)
 void BM_LandHugeNames(benchmark::State &state)
 {
     QList<AllSearchRow> rows;
-    for (int i = 0; i < 300; ++i)
-        rows.append({u"s"_s, u"来源"_s, QString(100000, QChar(u'名' + i % 50)), u"1 GB"_s, u"2014-01-02"_s,
-                     u"http://h.example/"_s + QString::number(i)});
+    for (int i = 0; i < 300; ++i) {
+        AllSearchRow row;
+        row.source = u"s"_s;
+        row.title = u"来源"_s;
+        row.name = QString(100000, QChar(u'名' + i % 50));
+        row.size = u"1 GB"_s;
+        row.date = u"2014-01-02"_s;
+        row.address = u"http://h.example/"_s + QString::number(i);
+        rows.append(row);
+    }
     ListWindow w;
     double maxGapMs = 0;
     int turns = 0;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -201,12 +202,31 @@ QDate withoutYear(int month, int day, QDate today)
 
 AllSearchRow allSearchRow(const QString &source, const QString &title, const ListRow &row)
 {
-    AllSearchRow out{source, cleanCell(title), cell(row, u"mc"), cell(row, u"dx"), {}, {}};
+    AllSearchRow out;
+    out.source = source;
+    out.title = cleanCell(title);
+    out.name = cell(row, u"mc");
+    out.size = cell(row, u"dx");
     for (QStringView key : {u"rq", u"fb", u"gx"}) {
         out.date = cell(row, key);
         if (!out.date.isEmpty())
             break;
     }
+    // A count as a page states it: digits only, at most 18 of them.
+    const auto count = [&row](QStringView key) {
+        const QString text = cell(row, key);
+        const bool digits = !text.isEmpty() && text.size() <= 18
+                            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return isDigit(c); });
+        return digits ? text.toLongLong() : qint64(-1);
+    };
+    // The engine's reading of a size or date step wins over the shown text.
+    out.bytes = count(u"bytes");
+    if (out.bytes < 0)
+        out.bytes = sizeInBytes(out.size);
+    const DateReading stated = readDate(cell(row, u"iso_date"), QDate());
+    out.isoDate = isoDate(stated.key != NoDateKey ? stated : readDate(out.date, QDate()));
+    out.seeders = count(u"seeders");
+    out.leechers = count(u"leechers");
     static constexpr std::array<QStringView, 5> AddressKeys{u"fhdz", u"cl", u"xzdz", u"zzdz", u"dz"};
     for (QStringView key : AddressKeys) {
         QString address = cell(row, key);

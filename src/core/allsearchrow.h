@@ -19,12 +19,21 @@ struct AllSearchRow
     QString size;
     QString date;
     QString address;
+    // The values it sorts by: -1 / empty where unknown.
+    qint64 bytes = -1;
+    QString isoDate; // as isoDate() writes it
+    qint64 seeders = -1;
+    qint64 leechers = -1;
 };
 
 // A row of a source's result list (its column keys) as a merged-list row:
 // name "mc", size "dx", date the first of "rq", "fb", "gx", address the
 // first magnet link among "fhdz", "cl", "xzdz", "zzdz", "dz", else the
 // first of them that is not empty. Cells are cleaned as a list shows them.
+// bytes from the cell "bytes", else the size read with sizeInBytes;
+// isoDate from the cell "iso_date", else the date read with readDate;
+// seeders and leechers from the cells "seeders" and "leechers" when they
+// hold only digits.
 AllSearchRow allSearchRow(const QString &source, const QString &title, const ListRow &row);
 
 // What two rows merge on: "btih:<40 lower-case hex>" for a magnet link with

@@ -167,6 +167,8 @@ void AllSearchPage::buildControls(QWidget *page)
     m_results->setColumnWidth(AllSearchModel::Source, 110);
     m_results->setColumnWidth(AllSearchModel::Name, 280);
     m_results->setColumnWidth(AllSearchModel::Size, 70);
+    m_results->setColumnWidth(AllSearchModel::Seeders, 50);
+    m_results->setColumnWidth(AllSearchModel::Leechers, 50);
     m_results->setColumnWidth(AllSearchModel::Date, 90);
     rightLayout->addWidget(m_results, 1);
     splitter->addWidget(m_sourceView);

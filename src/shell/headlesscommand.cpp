@@ -57,6 +57,28 @@ QString asJson(const QList<ListRow> &rows, const QStringList &fields)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
+// search all's rows as asJson prints them, the sort values among `fields`
+// as JSON numbers ("iso_date" a string), each left out where unknown.
+QString allSearchJson(const QList<ListRow> &rows, const QStringList &fields)
+{
+    static const QStringList numbers = {u"bytes"_s, u"seeders"_s, u"leechers"_s};
+    QJsonArray array;
+    for (const ListRow &row : rows) {
+        const QStringList values = HeadlessCommand::cells(row, fields);
+        QJsonObject object;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const QString &field = fields.at(i);
+            const bool sortValue = numbers.contains(field) || field == u"iso_date"_s;
+            if (!sortValue)
+                object.insert(field, values.at(i));
+            else if (!values.at(i).isEmpty())
+                object.insert(field, numbers.contains(field) ? QJsonValue(values.at(i).toLongLong()) : values.at(i));
+        }
+        array.append(object);
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
 QString failureLine(const QString &name, const FetchOutcome &failure)
 {
     return escapedText(name) + u'\t' + escapedText(failure.address) + u'\t' + escapedText(failure.code()) + u'\t'
@@ -131,12 +153,20 @@ QCoro::Task<int> searchAll(const CommandLine &line, const SiteConfig &sites, Pag
     printed.reserve(merged.rowCount());
     for (int i = 0; i < merged.rowCount(); ++i) {
         const AllSearchRow &row = merged.rowAt(i);
+        const auto count = [](qint64 value) { return value < 0 ? QString() : QString::number(value); };
         printed.append({merged.sourcesAt(i).join(u','),
-                        {{u"name"_s, row.name}, {u"size"_s, row.size}, {u"date"_s, row.date},
-                         {u"address"_s, row.address}}});
+                        {{u"name"_s, row.name},
+                         {u"size"_s, row.size},
+                         {u"date"_s, row.date},
+                         {u"address"_s, row.address},
+                         {u"bytes"_s, count(row.bytes)},
+                         {u"iso_date"_s, row.isoDate},
+                         {u"seeders"_s, count(row.seeders)},
+                         {u"leechers"_s, count(row.leechers)}}});
     }
-    const QStringList fields = {u"source"_s, u"name"_s, u"size"_s, u"date"_s, u"address"_s};
-    write(stdout, line.format == u"json"_s ? asJson(printed, fields) : asTsv(printed, fields));
+    const QStringList fields = {u"source"_s, u"name"_s,  u"size"_s,     u"date"_s,    u"address"_s,
+                                u"bytes"_s,  u"iso_date"_s, u"seeders"_s, u"leechers"_s};
+    write(stdout, line.format == u"json"_s ? allSearchJson(printed, fields) : asTsv(printed, fields));
     co_return answered > 0 ? 0 : 1;
 }
 

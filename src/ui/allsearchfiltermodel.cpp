@@ -69,9 +69,16 @@ bool AllSearchFilterModel::lessThan(const QModelIndex &left, const QModelIndex &
     switch (left.column()) {
     case AllSearchModel::Name:
         return m_rows->nameKeyAt(a).compare(m_rows->nameKeyAt(b)) < 0;
-    case AllSearchModel::Size: {
-        const qint64 x = m_rows->sizeBytesAt(a);
-        const qint64 y = m_rows->sizeBytesAt(b);
+    case AllSearchModel::Size:
+    case AllSearchModel::Seeders:
+    case AllSearchModel::Leechers: {
+        const auto value = [this, column = left.column()](int row) {
+            return column == AllSearchModel::Size      ? m_rows->sizeBytesAt(row)
+                   : column == AllSearchModel::Seeders ? m_rows->seedersAt(row)
+                                                       : m_rows->leechersAt(row);
+        };
+        const qint64 x = value(a);
+        const qint64 y = value(b);
         if ((x < 0) != (y < 0))
             return missingLast(x < 0, y < 0);
         return x < y;

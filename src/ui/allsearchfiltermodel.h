@@ -6,9 +6,9 @@
 class AllSearchModel;
 
 // The merged list as shown: filtered by words of the name, sorted by each
-// column's key (sizes as bytes, dates as dates, names in the locale's
-// order). Rows without a size or date stay after the others whichever way
-// the column is sorted.
+// column's key (sizes as bytes, seeders and leechers as numbers, dates as
+// dates, names in the locale's order). Rows without a size, count or date
+// stay after the others whichever way the column is sorted.
 class AllSearchFilterModel : public QSortFilterProxyModel
 {
     Q_OBJECT

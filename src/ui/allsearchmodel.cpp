@@ -28,6 +28,25 @@ QString shownText(const QString &text)
     return text.left(cut) + u'…';
 }
 
+QString countText(qint64 count)
+{
+    return count < 0 ? QString() : QString::number(count);
+}
+
+// The row's bytes as given, else read from its size; its date key from
+// its isoDate, else from its date (not written back: allSearchRow() did
+// that, and writing it costs a fifth of landing the row).
+qint64 fillSortValues(AllSearchRow &row)
+{
+    if (row.bytes < 0)
+        row.bytes = sizeInBytes(row.size);
+    if (!row.isoDate.isEmpty()) {
+        if (const qint64 key = readDate(row.isoDate, QDate()).key; key != NoDateKey)
+            return key;
+    }
+    return readDate(row.date, QDate()).key;
+}
+
 } // namespace
 
 AllSearchModel::AllSearchModel(QObject *parent, const QLocale &locale)
@@ -66,12 +85,18 @@ QVariant AllSearchModel::data(const QModelIndex &index, int role) const
             return entry.row.name;
         case Size:
             return entry.row.size;
+        case Seeders:
+            return countText(entry.row.seeders);
+        case Leechers:
+            return countText(entry.row.leechers);
         case Date:
             return entry.row.date;
         default:
             return entry.row.address;
         }
     }
+    if (role == Qt::TextAlignmentRole && (index.column() == Seeders || index.column() == Leechers))
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     if (role == SortKeyRole) {
         switch (index.column()) {
         case Source:
@@ -79,7 +104,11 @@ QVariant AllSearchModel::data(const QModelIndex &index, int role) const
         case Name:
             return nameRank(index.row());
         case Size:
-            return entry.sizeBytes;
+            return entry.row.bytes;
+        case Seeders:
+            return entry.row.seeders;
+        case Leechers:
+            return entry.row.leechers;
         case Date:
             return entry.date;
         default:
@@ -91,7 +120,7 @@ QVariant AllSearchModel::data(const QModelIndex &index, int role) const
 
 QVariant AllSearchModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QStringList headers = {u"来源"_s, u"名称"_s, u"大小"_s, u"日期"_s, u"地址"_s};
+    static const QStringList headers = {u"来源"_s, u"名称"_s, u"大小"_s, u"做种"_s, u"下载"_s, u"日期"_s, u"地址"_s};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     return headers.at(section);
@@ -145,7 +174,17 @@ QStringList AllSearchModel::sourcesAt(int row) const
 
 qint64 AllSearchModel::sizeBytesAt(int row) const
 {
-    return m_entries.at(size_t(row)).sizeBytes;
+    return m_entries.at(size_t(row)).row.bytes;
+}
+
+qint64 AllSearchModel::seedersAt(int row) const
+{
+    return m_entries.at(size_t(row)).row.seeders;
+}
+
+qint64 AllSearchModel::leechersAt(int row) const
+{
+    return m_entries.at(size_t(row)).row.leechers;
 }
 
 qint64 AllSearchModel::dateKeyAt(int row) const
@@ -175,20 +214,21 @@ void AllSearchModel::landChunk()
     // Rows with huge names cost more: a chunk also ends when its time is up.
     for (; i < end && (i == m_pendingHead || spent.elapsed() < ChunkBudgetMs); ++i) {
         AllSearchRow &row = m_pending[i];
+        const qint64 date = fillSortValues(row);
         QString key = addressKey(row.address);
         if (!key.isEmpty()) {
             const auto found = m_rowOfKey.constFind(key);
             if (found != m_rowOfKey.cend()) {
                 const int at = *found;
                 if (at >= first)
-                    merge(added[size_t(at - first)], row);
-                else if (merge(m_entries[size_t(at)], row) && !changed.contains(at))
+                    merge(added[size_t(at - first)], row, date);
+                else if (merge(m_entries[size_t(at)], row, date) && !changed.contains(at))
                     changed.append(at);
                 continue;
             }
             m_rowOfKey.insert(key, first + int(added.size()));
         }
-        added.push_back(entryFor(std::move(row), std::move(key)));
+        added.push_back(entryFor(std::move(row), std::move(key), date));
     }
     m_pendingHead = i;
     if (m_pendingHead == m_pending.size()) {
@@ -209,10 +249,8 @@ void AllSearchModel::landChunk()
     Q_EMIT rowsLanded();
 }
 
-AllSearchModel::Entry AllSearchModel::entryFor(AllSearchRow row, QString key) const
+AllSearchModel::Entry AllSearchModel::entryFor(AllSearchRow row, QString key, qint64 date) const
 {
-    const qint64 bytes = sizeInBytes(row.size);
-    const qint64 date = dateKey(row.date);
     QString folded = row.name.toCaseFolded();
     QCollatorSortKey nameKey = m_collator.sortKey(row.name);
     QStringList sources{row.source};
@@ -224,11 +262,10 @@ AllSearchModel::Entry AllSearchModel::entryFor(AllSearchRow row, QString key) co
                  .key = std::move(key),
                  .foldedName = std::move(folded),
                  .nameKey = std::move(nameKey),
-                 .sizeBytes = bytes,
                  .date = date};
 }
 
-bool AllSearchModel::merge(Entry &into, const AllSearchRow &from)
+bool AllSearchModel::merge(Entry &into, AllSearchRow &from, qint64 date)
 {
     if (!into.sources.contains(from.source))
         into.sources.append(from.source);
@@ -241,17 +278,21 @@ bool AllSearchModel::merge(Entry &into, const AllSearchRow &from)
     }
     // The first source keeps its name; a size or date it lacks comes from
     // the next that has one.
-    if (into.sizeBytes < 0) {
-        if (const qint64 bytes = sizeInBytes(from.size); bytes >= 0) {
-            into.row.size = from.size;
-            into.sizeBytes = bytes;
-            changed = true;
-        }
+    if (into.row.bytes < 0 && from.bytes >= 0) {
+        into.row.size = std::move(from.size);
+        into.row.bytes = from.bytes;
+        changed = true;
     }
-    if (into.date == NoDateKey) {
-        if (const qint64 date = dateKey(from.date); date != NoDateKey) {
-            into.row.date = from.date;
-            into.date = date;
+    if (into.date == NoDateKey && date != NoDateKey) {
+        into.row.date = std::move(from.date);
+        into.row.isoDate = std::move(from.isoDate);
+        into.date = date;
+        changed = true;
+    }
+    // Sites count peers at different times: the most any one saw.
+    for (auto count : {&AllSearchRow::seeders, &AllSearchRow::leechers}) {
+        if (from.*count > into.row.*count) {
+            into.row.*count = from.*count;
             changed = true;
         }
     }

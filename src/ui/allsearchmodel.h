@@ -12,8 +12,8 @@
 
 #include <vector>
 
-// The one list of the search across every source: 来源, 名称, 大小, 日期,
-// 地址. Rows of the same address (see addressKey) are one row naming every
+// The one list of the search across every source: 来源, 名称, 大小, 做种,
+// 下载, 日期, 地址. Rows of the same address (see addressKey) are one row naming every
 // source. Rows land in chunks from the event loop, so a window stays
 // responsive while thousands arrive.
 class AllSearchModel : public QAbstractTableModel
@@ -21,10 +21,10 @@ class AllSearchModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { Source, Name, Size, Date, Address, ColumnCount };
+    enum Column { Source, Name, Size, Seeders, Leechers, Date, Address, ColumnCount };
     // Qt::UserRole holds each column's sort key: the 来源 text, the name's
-    // rank in the locale's order, the size in bytes (-1 for none), the
-    // dateKey, the address.
+    // rank in the locale's order, the size in bytes, the seeders and
+    // leechers (-1 for none), the dateKey, the address.
     static constexpr int SortKeyRole = Qt::UserRole;
     // Qt::DisplayRole and Qt::ToolTipRole show at most this many characters
     // of a cell, then "…"; Qt::EditRole holds the whole text.
@@ -42,7 +42,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Queues rows; they land on later turns of the event loop.
+    // Queues rows; they land on later turns of the event loop. A row
+    // without bytes or isoDate sorts by its size and date text read as
+    // allSearchRow() reads them (bytes are filled in, isoDate is not).
     void addRows(const QList<AllSearchRow> &rows);
     // Drops every row and every queued one: nothing of the old search lands.
     void clear();
@@ -54,7 +56,8 @@ public:
 
     // The row as listed: `source` is the first source's name, `title` the
     // 来源 text (every source's title once, joined by "、"), `name` the
-    // first source's name for it. The reference holds until rows land or
+    // first source's name for it, size and date the first known, seeders
+    // and leechers the most any source states. The reference holds until rows land or
     // the model is cleared.
     const AllSearchRow &rowAt(int row) const;
     // Every source's name the row came from, first first.
@@ -62,6 +65,8 @@ public:
 
     // The sort and filter keys, for the filter model.
     qint64 sizeBytesAt(int row) const;
+    qint64 seedersAt(int row) const;
+    qint64 leechersAt(int row) const;
     qint64 dateKeyAt(int row) const;
     const QCollatorSortKey &nameKeyAt(int row) const;
     const QString &foldedNameAt(int row) const; // case-folded, for matching
@@ -79,14 +84,14 @@ private:
         QString key; // addressKey; empty for no address
         QString foldedName;
         QCollatorSortKey nameKey;
-        qint64 sizeBytes;
         qint64 date;
     };
 
     void landChunk();
-    Entry entryFor(AllSearchRow row, QString key) const;
-    // Adds `from`'s source to `into`; true when anything shown changed.
-    static bool merge(Entry &into, const AllSearchRow &from);
+    Entry entryFor(AllSearchRow row, QString key, qint64 date) const;
+    // Adds `from`'s source (its date key `date`) to `into`, taking what it
+    // may; true when anything shown changed.
+    static bool merge(Entry &into, AllSearchRow &from, qint64 date);
     int nameRank(int row) const;
 
     QCollator m_collator;

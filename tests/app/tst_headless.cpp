@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 // The program without a window, against the demo sites over HTTP: every
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void search();
     void failedSiteExitsOne();
     void searchAll();
+    void searchAllSortValues_data();
+    void searchAllSortValues();
     void helpAndVersion_data();
     void helpAndVersion();
     void usageErrors_data();
@@ -58,12 +62,22 @@ private:
 
     DemoServer m_demo;
     QTemporaryDir m_dir;
+    // search all over two user sources that state seeders, as JSON and TSV.
+    std::optional<std::pair<Run, Run>> m_seeded;
 };
 
 void TestHeadless::initTestCase()
 {
     QVERIFY(m_demo.start());
     QVERIFY(m_dir.isValid());
+    // Two tables of torrents with seeders, on the torrent site beside its own pages.
+    m_demo.addSite(u"torrent_search"_s, [](const DemoRequest &request) {
+        if (request.path != u"/seeded-a"_s && request.path != u"/seeded-b"_s)
+            return DemoResponse::notFound();
+        QFile page(QStringLiteral(JYX_SOURCE_DIR "/tests/data/torrent_search") + request.path + u".html"_s);
+        return page.open(QIODevice::ReadOnly) ? DemoResponse::text(page.readAll(), "text/html; charset=utf-8")
+                                              : DemoResponse::notFound();
+    });
     // Site files that are no INI files.
     const QList<std::pair<QString, QByteArray>> files = {
         {u"notes.txt"_s, "[sites]\nthese are my notes\n"},
@@ -353,19 +367,29 @@ void TestHeadless::searchAll()
     QVERIFY2(errors.first().startsWith(u"ed2k\thttp://127.0.0.1:1/ed2k_search/"_s), qPrintable(json.err));
     const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
     QSet<QString> sources;
+    QSet<QString> sortValues; // those any row carries
     for (const QJsonValue &value : array) {
-        const QJsonObject row = value.toObject();
-        QCOMPARE(row.keys(), (QStringList{u"address"_s, u"date"_s, u"name"_s, u"size"_s, u"source"_s}));
+        QJsonObject row = value.toObject();
         sources.insert(row.value(u"source"_s).toString());
+        for (const QString &key : {u"bytes"_s, u"iso_date"_s, u"seeders"_s, u"leechers"_s}) {
+            if (row.contains(key))
+                sortValues.insert(key);
+            row.remove(key);
+        }
+        QCOMPARE(row.keys(), (QStringList{u"address"_s, u"date"_s, u"name"_s, u"size"_s, u"source"_s}));
     }
+    // The built-ins give sizes and dates, and no seeders.
+    QCOMPARE(sortValues, (QSet<QString>{u"bytes"_s, u"iso_date"_s}));
     for (const QString &source : {u"netdisk"_s, u"torrent"_s, u"rss"_s, u"magnet"_s, u"release"_s,
                                   u"movie-resource"_s, u"emule-search"_s, u"qvod-search"_s})
         QVERIFY2(sources.contains(source), qPrintable(source));
     QVERIFY(!sources.contains(u"ed2k"_s));
     const Run tsv = run({u"search"_s, u"all"_s, u"变形金刚"_s}, u"ed2k_search"_s);
     const QStringList lines = tsv.out.split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.first(), u"source\tname\tsize\tdate\taddress"_s);
+    QCOMPARE(lines.first(), u"source\tname\tsize\tdate\taddress\tbytes\tiso_date\tseeders\tleechers"_s);
     QCOMPARE(lines.size(), array.size() + 1);
+    for (const QString &line : lines)
+        QCOMPARE(line.count(u'\t'), 8);
 
     // Every site unreachable.
     QFile dead(m_dir.filePath(u"dead.ini"_s));
@@ -377,8 +401,92 @@ void TestHeadless::searchAll()
     dead.close();
     const Run failed = run({u"search"_s, u"all"_s, u"变形金刚"_s, u"--sites"_s, dead.fileName()});
     QCOMPARE(failed.exitCode, 1);
-    QCOMPARE(failed.out.trimmed(), u"source\tname\tsize\tdate\taddress"_s);
+    QCOMPARE(failed.out.trimmed(), u"source\tname\tsize\tdate\taddress\tbytes\tiso_date\tseeders\tleechers"_s);
     QCOMPARE(failed.err.count(u"\trefused\t连接被拒绝"_s), 9);
+}
+
+// The values search all sorts by, from two user sources whose rows merge
+// (in whichever order they answer): JSON numbers where known (the larger
+// count of merged rows, a known size and date), absent where not; the same
+// in TSV's last columns.
+void TestHeadless::searchAllSortValues_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QVariantList>("values"); // bytes, iso_date, seeders, leechers; null: absent
+    const QVariant none;
+    QTest::addRow("merged: the larger counts")
+        << u"做种排序 甲"_s << u"seeded-a,seeded-b"_s
+        << QVariantList{qint64(1610612736), u"2026-11-20T08:30"_s, qint64(30), qint64(3)};
+    QTest::addRow("merged: what only the second source knew")
+        << u"做种排序 乙"_s << u"seeded-a,seeded-b"_s
+        << QVariantList{qint64(2147483648), u"2026-01-05"_s, qint64(4), qint64(9)};
+    QTest::addRow("one source, no leecher is a count")
+        << u"做种排序 丙"_s << u"seeded-a"_s << QVariantList{qint64(734003200), u"2026-11-21"_s, qint64(120), qint64(0)};
+    QTest::addRow("nothing known, a count in words") << u"做种排序 丁"_s << u"seeded-b"_s
+                                                     << QVariantList{none, none, none, none};
+}
+
+void TestHeadless::searchAllSortValues()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, source);
+    QFETCH(QVariantList, values);
+    if (!m_seeded) {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const char *which : {"a", "b"}) {
+            QFile file(folder.filePath(u"seeded-"_s + QLatin1StringView(which) + u".toml"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("format = 1\nname = \"seeded-") + which + "\"\ntitle = \"做种表" + which
+                       + "\"\nsite = \"torrent_search\"\n[search]\naddress = \"{base}/seeded-" + which
+                       + "?q={keyword}\"\n[rows]\nstart = \"<tr>\"\n[fields]\n"
+                         "mc = { start = '<td class=\"n\">', end = \"</td>\" }\n"
+                         "dx = { start = '<td class=\"s\">', end = \"</td>\" }\n"
+                         "seeders = { start = '<td class=\"se\">', end = \"</td>\" }\n"
+                         "leechers = { start = '<td class=\"le\">', end = \"</td>\" }\n"
+                         "rq = { start = '<td class=\"d\">', end = \"</td>\" }\n"
+                         "dz = { start = '<td class=\"m\">', end = \"</td>\", entities = true }\n");
+        }
+        const QStringList search = {u"search"_s, u"all"_s, u"做种排序"_s, u"--definitions"_s, folder.path()};
+        m_seeded = {run(search + QStringList{u"--format"_s, u"json"_s}), run(search)};
+        QCOMPARE(m_seeded->first.exitCode, 0);
+    }
+    const QJsonArray array = QJsonDocument::fromJson(m_seeded->first.out.toUtf8()).array();
+    const QStringList lines = m_seeded->second.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), array.size() + 1);
+    qsizetype at = 0;
+    // A merged row takes the name of the source that answered first.
+    while (at < array.size() && !array.at(at).toObject().value(u"name"_s).toString().startsWith(name))
+        ++at;
+    QVERIFY2(at < array.size(), qPrintable(m_seeded->first.out));
+    const QJsonObject row = array.at(at).toObject();
+    QStringList sources = row.value(u"source"_s).toString().split(u',');
+    sources.sort();
+    QCOMPARE(sources.join(u','), source);
+    // The TSV run's rows may have answered in another order.
+    QStringList cells;
+    for (const QString &line : lines.mid(1)) {
+        if (line.section(u'\t', 1, 1).startsWith(name))
+            cells = line.split(u'\t');
+    }
+    QCOMPARE(cells.size(), 9);
+    const QStringList keys = {u"bytes"_s, u"iso_date"_s, u"seeders"_s, u"leechers"_s};
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QVariant &expected = values.at(i);
+        const QString text = expected.isNull() ? QString() : expected.toString();
+        QCOMPARE(cells.at(5 + i), text);
+        QCOMPARE(row.contains(keys.at(i)), !expected.isNull());
+        if (expected.isNull())
+            continue;
+        const QJsonValue value = row.value(keys.at(i));
+        if (expected.typeId() == QMetaType::QString) {
+            QCOMPARE(value.toString(), text);
+        } else {
+            QVERIFY2(value.isDouble(), qPrintable(keys.at(i))); // a number, not its text
+            QCOMPARE(value.toInteger(-1), expected.toLongLong());
+        }
+    }
 }
 
 // Help and version answer on standard output without a display.

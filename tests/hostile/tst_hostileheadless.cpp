@@ -207,7 +207,8 @@ void TestHostileHeadless::whatTheCommandLineSays_data()
     // source answered.
     QTest::addRow("search all, nothing answered")
         << QStringList{u"search"_s, u"all"_s, u"电影"_s} << QStringList() << true << false << false << 1
-        << u"^torrent\\t.*\\trefused\\t连接被拒绝$"_s << u"^source\\tname\\tsize\\tdate\\taddress$"_s << 1;
+        << u"^torrent\\t.*\\trefused\\t连接被拒绝$"_s
+        << u"^source\\tname\\tsize\\tdate\\taddress\\tbytes\\tiso_date\\tseeders\\tleechers$"_s << 1;
     // Both sources of the torrent site are tried, each a line of its own.
     QTest::addRow("check-sites, two sources on one site")
         << QStringList{u"--check-sites"_s} << QStringList() << false << true << true << 0 << QString()

@@ -290,7 +290,7 @@ void TestAllSearch::rowActions()
     const QByteArray bytes = csv.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF")); // the mark spreadsheets read UTF-8 by
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s, Qt::SkipEmptyParts);
-    QCOMPARE(lines.value(0), u"来源,名称,大小,日期,地址"_s);
+    QCOMPARE(lines.value(0), u"来源,名称,大小,做种,下载,日期,地址"_s);
     QCOMPARE(lines.size(), page.model()->rowCount() + 1);
     QVERIFY(lines.value(1).contains(u"第2集"_s));
 

@@ -17,9 +17,18 @@ const QString Base32 = u"AERUKZ4JVPG66AJDIVTYTK6N54ASGRLH"_s; // the same 20 byt
 const QString Ed2kHash = u"0123456789ABCDEF0123456789ABCDEF"_s;
 
 AllSearchRow hit(const QString &source, const QString &name, const QString &address, const QString &size = {},
-                 const QString &date = {})
+                 const QString &date = {}, qint64 seeders = -1, qint64 leechers = -1)
 {
-    return {source, source + u"标题"_s, name, size, date, address};
+    AllSearchRow row;
+    row.source = source;
+    row.title = source + u"标题"_s;
+    row.name = name;
+    row.size = size;
+    row.date = date;
+    row.address = address;
+    row.seeders = seeders;
+    row.leechers = leechers;
+    return row;
 }
 
 QStringList column(const QAbstractItemModel &model, int column)
@@ -45,6 +54,8 @@ private Q_SLOTS:
     void dates();
     void rowsOfEachList_data();
     void rowsOfEachList();
+    void sortValuesOfARow_data();
+    void sortValuesOfARow();
     void sameAddressMerges_data();
     void sameAddressMerges();
     void rowsLandInBoundedChunks();
@@ -248,6 +259,57 @@ void TestAllSearchModel::rowsOfEachList()
     QCOMPARE(out.address, expected(addressKey));
 }
 
+void TestAllSearchModel::sortValuesOfARow_data()
+{
+    QTest::addColumn<QStringList>("cells"); // key, text, key, text...
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("iso");
+    QTest::addColumn<qint64>("seeders");
+    QTest::addColumn<qint64>("leechers");
+    const auto row = [](const char *tag, const QStringList &cells, qint64 bytes, const QString &iso, qint64 seeders,
+                        qint64 leechers) { QTest::addRow("%s", tag) << cells << bytes << iso << seeders << leechers; };
+    row("nothing", {u"mc"_s, u"名"_s}, -1, {}, -1, -1);
+    row("size and date from the text", {u"dx"_s, u"1.5 GB"_s, u"rq"_s, u"2014-01-02 12:30"_s}, 1610612736,
+        u"2014-01-02T12:30"_s, -1, -1);
+    row("a feed's date from the text", {u"fb"_s, u"Sun, 01 Dec 2013 12:00:00 +0800"_s}, -1, u"2013-12-01T12:00:00"_s, -1,
+        -1);
+    row("the engine's bytes win", {u"dx"_s, u"1.37 GiB"_s, u"bytes"_s, u"1471026299"_s}, 1471026299, {}, -1, -1);
+    row("bytes cell that is no count", {u"dx"_s, u"1 KB"_s, u"bytes"_s, u"12 MB"_s}, 1024, {}, -1, -1);
+    row("the engine's date wins", {u"rq"_s, u"2014-01-02"_s, u"iso_date"_s, u"2026-11-21T09:30"_s}, -1,
+        u"2026-11-21T09:30"_s, -1, -1);
+    row("iso_date cell that is no date", {u"rq"_s, u"2014.01.03"_s, u"iso_date"_s, u"soon"_s}, -1, u"2014-01-03"_s, -1,
+        -1);
+    row("seeders and leechers", {u"seeders"_s, u" 12 "_s, u"leechers"_s, u"0"_s}, -1, {}, 12, 0);
+    row("counts that are no numbers", {u"seeders"_s, u"1,234"_s, u"leechers"_s, u"-3"_s}, -1, {}, -1, -1);
+    row("a count too long", {u"seeders"_s, QString(19, u'9'), u"leechers"_s, QString(18, u'9')}, -1, {}, -1,
+        999999999999999999);
+}
+
+void TestAllSearchModel::sortValuesOfARow()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, iso);
+    QFETCH(qint64, seeders);
+    QFETCH(qint64, leechers);
+    ListRow row{u"1"_s, {}};
+    for (qsizetype i = 0; i + 1 < cells.size(); i += 2)
+        row.cells.append({cells.at(i), cells.at(i + 1)});
+    const AllSearchRow out = allSearchRow(u"s"_s, u"标题"_s, row);
+    QCOMPARE(out.bytes, bytes);
+    QCOMPARE(out.isoDate, iso);
+    QCOMPARE(out.seeders, seeders);
+    QCOMPARE(out.leechers, leechers);
+    // The list shows the counts as given, and sorts by them.
+    AllSearchModel model;
+    model.addRows({out});
+    QTRY_COMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0, AllSearchModel::Seeders).data().toString(),
+             seeders < 0 ? QString() : QString::number(seeders));
+    QCOMPARE(model.index(0, AllSearchModel::Leechers).data(AllSearchModel::SortKeyRole).toLongLong(), leechers);
+    QCOMPARE(model.index(0, AllSearchModel::Size).data(AllSearchModel::SortKeyRole).toLongLong(), bytes);
+}
+
 void TestAllSearchModel::sameAddressMerges_data()
 {
     QTest::addColumn<int>("chunk");
@@ -261,10 +323,12 @@ void TestAllSearchModel::sameAddressMerges()
     AllSearchModel model;
     model.setChunkRows(chunk);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    model.addRows({hit(u"torrent"_s, u"第一个"_s, u"magnet:?xt=urn:btih:"_s + Hex.toUpper(), u"未知"_s),
-                   hit(u"ed2k"_s, u"无地址"_s, {}), hit(u"emule"_s, u"也无地址"_s, u"  "_s),
-                   hit(u"magnet"_s, u"第二个"_s, u"magnet:?xt=urn:btih:"_s + Base32, u"2 GB"_s, u"2014-01-02"_s),
-                   hit(u"torrent"_s, u"第三个"_s, u"MAGNET:?xt=urn:btih:"_s + Hex)});
+    // The second's date as allSearchRow() reads it: its text is no date.
+    AllSearchRow second = hit(u"magnet"_s, u"第二个"_s, u"magnet:?xt=urn:btih:"_s + Base32, u"2 GB"_s, u"昨日"_s, 10, 2);
+    second.isoDate = u"2014-01-02"_s;
+    model.addRows({hit(u"torrent"_s, u"第一个"_s, u"magnet:?xt=urn:btih:"_s + Hex.toUpper(), u"未知"_s, {}, 3),
+                   hit(u"ed2k"_s, u"无地址"_s, {}), hit(u"emule"_s, u"也无地址"_s, u"  "_s), second,
+                   hit(u"torrent"_s, u"第三个"_s, u"MAGNET:?xt=urn:btih:"_s + Hex, u"1 GB"_s, u"2015-01-01"_s, 7, 5)});
     QCOMPARE(model.rowCount(), 0); // nothing lands before the event loop turns
     QTRY_COMPARE(model.pendingRows(), 0);
     QCOMPARE(column(model, AllSearchModel::Name), (QStringList{u"第一个"_s, u"无地址"_s, u"也无地址"_s}));
@@ -274,10 +338,15 @@ void TestAllSearchModel::sameAddressMerges()
     QCOMPARE(model.rowAt(0).source, u"torrent"_s);
     QCOMPARE(model.rowAt(0).size, u"2 GB"_s); // the first had none
     QCOMPARE(model.index(0, AllSearchModel::Size).data(AllSearchModel::SortKeyRole).toLongLong(), 2LL << 30);
-    QCOMPARE(model.rowAt(0).date, u"2014-01-02"_s);
+    QCOMPARE(model.rowAt(0).date, u"昨日"_s);
+    QCOMPARE(model.rowAt(0).isoDate, u"2014-01-02"_s);
+    // Each count the most any source stated.
+    QCOMPARE(model.index(0, AllSearchModel::Seeders).data().toString(), u"10"_s);
+    QCOMPARE(model.index(0, AllSearchModel::Leechers).data().toString(), u"5"_s);
     QCOMPARE(model.sourcesAt(1), QStringList{u"ed2k"_s});
-    // Merges into a row already shown are announced.
-    QCOMPARE(changed.size(), chunk == 1 ? 1 : 0);
+    // Merges into a row already shown are announced (the second source's
+    // size and date, the third's leechers).
+    QCOMPARE(changed.size(), chunk == 1 ? 2 : 0);
 }
 
 void TestAllSearchModel::rowsLandInBoundedChunks()
@@ -361,14 +430,24 @@ void TestAllSearchModel::sortEachColumn_data()
         << int(AllSearchModel::Name) << up << QStringList{u"阿"_s, u"北"_s, u"第2集"_s, u"第10集"_s, u"中"_s};
     QTest::newRow("name down") << int(AllSearchModel::Name) << down
                                << QStringList{u"中"_s, u"第10集"_s, u"第2集"_s, u"北"_s, u"阿"_s};
+    // 第2集's size and 北's date are known only as the engine read them.
     QTest::newRow("size up, unknown last") << int(AllSearchModel::Size) << up
-                                           << QStringList{u"第10集"_s, u"阿"_s, u"中"_s, u"北"_s, u"第2集"_s};
+                                           << QStringList{u"第10集"_s, u"阿"_s, u"中"_s, u"第2集"_s, u"北"_s};
     QTest::newRow("size down, unknown last") << int(AllSearchModel::Size) << down
-                                             << QStringList{u"中"_s, u"阿"_s, u"第10集"_s, u"北"_s, u"第2集"_s};
+                                             << QStringList{u"第2集"_s, u"中"_s, u"阿"_s, u"第10集"_s, u"北"_s};
     QTest::newRow("date up, none last") << int(AllSearchModel::Date) << up
-                                        << QStringList{u"阿"_s, u"中"_s, u"第10集"_s, u"第2集"_s, u"北"_s};
+                                        << QStringList{u"北"_s, u"阿"_s, u"中"_s, u"第10集"_s, u"第2集"_s};
     QTest::newRow("date down, none last") << int(AllSearchModel::Date) << down
                                           << QStringList{u"第2集"_s, u"第10集"_s, u"中"_s, u"阿"_s, u"北"_s};
+    // Numbers, not text ("120" after "5"); equal counts keep their order.
+    QTest::newRow("seeders up, unknown last") << int(AllSearchModel::Seeders) << up
+                                              << QStringList{u"第2集"_s, u"中"_s, u"第10集"_s, u"北"_s, u"阿"_s};
+    QTest::newRow("seeders down, unknown last") << int(AllSearchModel::Seeders) << down
+                                                << QStringList{u"北"_s, u"中"_s, u"第10集"_s, u"第2集"_s, u"阿"_s};
+    QTest::newRow("leechers up, unknown last") << int(AllSearchModel::Leechers) << up
+                                               << QStringList{u"第10集"_s, u"阿"_s, u"中"_s, u"北"_s, u"第2集"_s};
+    QTest::newRow("leechers down, unknown last") << int(AllSearchModel::Leechers) << down
+                                                 << QStringList{u"阿"_s, u"第10集"_s, u"中"_s, u"北"_s, u"第2集"_s};
     QTest::newRow("source up") << int(AllSearchModel::Source) << up
                                << QStringList{u"阿"_s, u"北"_s, u"中"_s, u"第10集"_s, u"第2集"_s};
 }
@@ -381,11 +460,13 @@ void TestAllSearchModel::sortEachColumn()
     AllSearchModel model(nullptr, QLocale(QLocale::Chinese, QLocale::China));
     AllSearchFilterModel shown;
     shown.setSourceModel(&model);
-    model.addRows({hit(u"c"_s, u"中"_s, u"http://z.example/"_s, u"1.5 GB"_s, u"2014-01-02"_s),
-                   hit(u"a"_s, u"阿"_s, {}, u"900 MB"_s, u"2013/12/31 23:59"_s),
-                   hit(u"b"_s, u"北"_s, {}, u"未知"_s),
-                   hit(u"d"_s, u"第10集"_s, {}, u"2 KB"_s, u"2014年1月2日 08:00"_s),
-                   hit(u"e"_s, u"第2集"_s, {}, {}, u"2014.01.03"_s)});
+    AllSearchRow north = hit(u"b"_s, u"北"_s, {}, u"未知"_s, u"很久以前"_s, 120);
+    north.isoDate = u"2013-01-01"_s;
+    AllSearchRow second = hit(u"e"_s, u"第2集"_s, {}, u"约三个G"_s, u"2014.01.03"_s, 0);
+    second.bytes = 3LL << 30;
+    model.addRows({hit(u"c"_s, u"中"_s, u"http://z.example/"_s, u"1.5 GB"_s, u"2014-01-02"_s, 5),
+                   hit(u"a"_s, u"阿"_s, {}, u"900 MB"_s, u"2013/12/31 23:59"_s, -1, 3), north,
+                   hit(u"d"_s, u"第10集"_s, {}, u"2 KB"_s, u"2014年1月2日 08:00"_s, 5, 1), second});
     QTRY_COMPARE(model.rowCount(), 5);
     shown.sort(column, order);
     QCOMPARE(::column(shown, AllSearchModel::Name), names);
@@ -432,10 +513,12 @@ void TestAllSearchModel::csvCells()
     QFETCH(QString, name);
     QFETCH(QByteArray, fields);
     AllSearchModel model;
-    model.addRows({{u"s"_s, title, name, u"1 MB"_s, u"2014-01-02"_s, u"http://a.example/?a=1&b=2"_s}});
+    AllSearchRow row = hit(u"s"_s, name, u"http://a.example/?a=1&b=2"_s, u"1 MB"_s, u"2014-01-02"_s, 7);
+    row.title = title;
+    model.addRows({row});
     QTRY_COMPARE(model.rowCount(), 1);
-    const QByteArray expected = "\xEF\xBB\xBF" + u"来源,名称,大小,日期,地址\r\n"_s.toUtf8() + fields
-                                + ",1 MB,2014-01-02,http://a.example/?a=1&b=2\r\n";
+    const QByteArray expected = "\xEF\xBB\xBF" + u"来源,名称,大小,做种,下载,日期,地址\r\n"_s.toUtf8() + fields
+                                + ",1 MB,7,,2014-01-02,http://a.example/?a=1&b=2\r\n";
     QCOMPARE(allSearchCsv(model), expected);
 }
 
