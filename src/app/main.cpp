@@ -110,8 +110,10 @@ std::optional<int> answerWithText(const CommandLine &commandLine)
 {
     if (commandLine.help) {
         write(stdout, commandLine.command == Command::Search        ? CommandHelp::search()
-                      : commandLine.command == Command::Definitions ? CommandHelp::definitions()
-                                                                    : CommandHelp::full());
+                      : commandLine.command == Command::Definitions
+                              || commandLine.command == Command::TryDefinition
+                          ? CommandHelp::definitions()
+                          : CommandHelp::full());
         return 0;
     }
     if (commandLine.version) {
@@ -169,6 +171,9 @@ SiteConfig configuredSites(const CommandLine &commandLine, DemoServer &demo, QSt
 // standard error and skipped.
 std::shared_ptr<const DefinitionCatalog> loadDefinitions(const CommandLine &commandLine)
 {
+    // A file tried is tried alone, beside the built-ins.
+    if (commandLine.command == Command::TryDefinition)
+        return std::make_shared<DefinitionCatalog>(DefinitionCatalog::builtIns());
     auto catalog = std::make_shared<DefinitionCatalog>(DefinitionCatalog::withUserFolders(commandLine.definitionFolders));
     for (const DefinitionProblem &problem : catalog->problems())
         write(stderr, u"juyuanxia: "_s + escapedText(problem.text()) + u" (skipped)\n"_s);

@@ -32,6 +32,22 @@ QStringList AddressTemplate::unknownPlaceholders(const QString &text)
     return unknown;
 }
 
+QStringList AddressTemplate::placeholderNames(const QString &text)
+{
+    QStringList names;
+    qsizetype at = 0;
+    while ((at = text.indexOf(u'{', at)) >= 0) {
+        const qsizetype close = text.indexOf(u'}', at + 1);
+        if (close < 0) {
+            names.append(u"{"_s);
+            break;
+        }
+        names.append(text.mid(at + 1, close - at - 1));
+        at = close + 1;
+    }
+    return names;
+}
+
 QString AddressTemplate::expand(const QString &text, const QList<SiteDefinition::Named> &values)
 {
     QString out;

@@ -16,6 +16,9 @@ public:
     // unclosed brace is reported as "{".
     static QStringList unknownPlaceholders(const QString &text);
 
+    // Every name in braces, in template order; an unclosed brace is "{".
+    static QStringList placeholderNames(const QString &text);
+
     // `text` with each {name} replaced by its value in one pass; a
     // placeholder without a value becomes empty.
     static QString expand(const QString &text, const QList<SiteDefinition::Named> &values);

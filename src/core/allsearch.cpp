@@ -93,6 +93,10 @@ QCoro::Task<> AllSearch::ask(quint64 search, int index, QString keyword)
     // Copies: the frame outlives a newer search's list, and this object.
     const HeadlessSource source = m_sources.at(index);
     SourceFetch fetch(m_fetcher, m_sites, m_scope);
+    fetch.setRowSink([self, search, index](const QList<ListRow> &rows) {
+        if (self && search == self->m_search && self->m_running)
+            Q_EMIT self->rowsArrived(index, rows);
+    });
     QElapsedTimer clock;
     clock.start();
     const SourceQuery query{keyword, u"1"_s};
@@ -106,6 +110,9 @@ QCoro::Task<> AllSearch::ask(quint64 search, int index, QString keyword)
     answer.outcomes = fetch.outcomes();
     answer.answeredFetch = fetch.anyAnswered();
     answer.cutFrom = fetch.cutFrom();
+    answer.streamed = fetch.streamedRows();
+    answer.detailPages = fetch.detailPages();
+    answer.detailFailures = fetch.detailFailures();
     for (qsizetype i = 0; i < fetch.patternErrors().codes().size(); ++i)
         answer.patternErrors.append(fetch.patternErrors().codes().at(i) + u'\t' + fetch.patternErrors().messages().at(i));
     answer.elapsedMs = clock.elapsed();

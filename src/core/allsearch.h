@@ -27,6 +27,9 @@ struct AllSearchAnswer
     QString refusal;       // why it did not search this keyword, if it did not
     QStringList patternErrors; // a definition's regex that failed: "rule\tcode\twords" each
     qint64 elapsedMs = 0;
+    qsizetype streamed = 0; // rows[0, streamed) came by rowsArrived() before
+    int detailPages = 0;    // detail pages asked for
+    int detailFailures = 0; // of them, those that failed
 };
 
 // One keyword asked of many sources at once, page 1 each, as their own tabs
@@ -53,6 +56,9 @@ public:
     const QList<HeadlessSource> &sources() const;
 
 Q_SIGNALS:
+    // Rows a source has ready before it is done (each row with a detail
+    // page as soon as that page answered); its answer holds them again.
+    void rowsArrived(int index, const QList<ListRow> &rows);
     void answered(const AllSearchAnswer &answer);
     // Every source of the search has answered (not after cancel()).
     void finished();

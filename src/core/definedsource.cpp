@@ -2,7 +2,8 @@
 
 #include "core/addresstemplate.h"
 #include "core/definitioncatalog.h"
-#include "core/definitionrows.h"
+#include "core/definitionsearch.h"
+#include "core/sitedefinition.h"
 #include "core/siteconfig.h"
 #include "core/sourcefetch.h"
 
@@ -10,34 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-PageFetcher::Form formOf(SiteDefinition::Fetch fetch)
-{
-    switch (fetch) {
-    case SiteDefinition::Fetch::Plain:
-        return PageFetcher::Form::Plain;
-    case SiteDefinition::Fetch::Transfer:
-        return PageFetcher::Form::Transfer;
-    case SiteDefinition::Fetch::GetBody:
-        break;
-    }
-    return PageFetcher::Form::GetBody;
-}
-
 QCoro::Task<QList<ListRow>> searchDefined(QString name, SourceFetch &fetch, SourceQuery query)
 {
     // Looked up at run time: the definition in use, not a copy.
     const SiteDefinition *definition = fetch.sites().definitions().find(name);
     if (!definition)
         co_return QList<ListRow>();
-    const QString base = definition->baseFrom(fetch.sites().site(definition->site));
-    const QString address = AddressTemplate::expand(
-        definition->searchAddress, {{u"base"_s, base},
-                                    {u"keyword"_s, AddressTemplate::encodeKeyword(query.keyword, definition->keyword)},
-                                    {u"page"_s, query.page}});
-    // An unconfigured base or an address that left it is fetched as nothing.
-    const QString asked = AddressTemplate::isUnder(address, base) ? address : QString();
-    const QString body = co_await fetch.get(asked, formOf(definition->fetch), definition->charset.toLatin1());
-    co_return DefinitionRows::extract(*definition, body, base, fetch.listedRows(DefinitionRows::count(*definition, body)));
+    co_return co_await DefinitionSearch::run(*definition, fetch, std::move(query));
 }
 
 } // namespace
@@ -51,8 +31,15 @@ HeadlessSource definedSource(const SiteDefinition &definition)
     source.keywordHelp = u"关键字（"_s + definition.file + u"）"_s;
     source.probe = definition.probe.isEmpty() ? u"1"_s : definition.probe;
     source.fields.append(u"xh"_s);
-    for (const SiteDefinition::Field &field : definition.fields)
-        source.fields.append(field.key);
+    // The listing's fields, then what only the detail page gives, in file
+    // order; then the size and date as the program read them.
+    for (const QList<SiteDefinition::Field> *fields : {&definition.fields, &definition.detail.fields}) {
+        for (const SiteDefinition::Field &field : *fields) {
+            if (!field.isHelper() && !source.fields.contains(field.key))
+                source.fields.append(field.key);
+        }
+    }
+    source.fields.append({u"bytes"_s, u"iso_date"_s});
     source.run = [name = definition.name](SourceFetch &fetch, const SourceQuery &query) {
         return searchDefined(name, fetch, query);
     };

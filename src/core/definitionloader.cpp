@@ -2,6 +2,8 @@
 
 #include "core/addresstemplate.h"
 #include "core/boundedregex.h"
+#include "core/jsonpath.h"
+#include "core/searchlimits.h"
 #include "core/texttools.h"
 #include "core/tomldepth.h"
 
@@ -234,28 +236,199 @@ private:
         }
     }
 
+    // Keys outside `known` are problems; those of `newer` are said to
+    // need format 2 in a file of format 1.
+    void onlyKnownOrNewer(const toml::table &table, const QString &where, const QStringList &known,
+                          const QStringList &newer)
+    {
+        for (auto &&[key, node] : table) {
+            const QString name = qs(key.str());
+            if (known.contains(name))
+                continue;
+            if (m_format < 2 && newer.contains(name))
+                problem(key.source(), u"\""_s + name + u"\""_s + where + u" needs format = 2"_s);
+            else
+                problem(key.source(), u"unknown key \""_s + name + u"\""_s + where);
+        }
+    }
+
+    // A non-negative whole number up to `most`.
+    std::optional<int> count(const toml::table &table, std::string_view key, int least, int most, const QString &what)
+    {
+        const toml::node *node = table.get(key);
+        if (!node)
+            return std::nullopt;
+        const auto *value = node->as_integer();
+        if (!value || value->get() < least || value->get() > most) {
+            problem(node->source(), what + u" must be a whole number from "_s + number(least) + u" to "_s + number(most));
+            return std::nullopt;
+        }
+        return int(value->get());
+    }
+
+    // { start = "...", end = "..." } or, in a JSON answer, { path = "..." }.
+    SiteDefinition::Span span(const toml::node &node, const QString &what, bool json, bool needsEnd = true);
+    void readSteps(const toml::node *node, const QString &rule, QList<FieldStep> &out);
     void readFields(const toml::table &root, SiteDefinition &d);
+    void readFieldTable(const toml::node &node, const QString &tableName, QList<SiteDefinition::Field> &out, bool json);
+    void readRows(const toml::table &root, SiteDefinition &d);
+    void readErrors(const toml::node *node, SiteDefinition &d, bool json);
+    void readPages(const toml::table &root, SiteDefinition &d);
+    void readDetail(const toml::table &root, SiteDefinition &d);
+    void checkFieldTemplates(const SiteDefinition &d);
     void readLabels(const toml::table &root, SiteDefinition &d);
 
     QString m_file;
+
+public:
+    int m_format = 1;
 };
+
+SiteDefinition::Span Reader::span(const toml::node &node, const QString &what, bool json, bool needsEnd)
+{
+    SiteDefinition::Span out;
+    out.place = placeOf(node.source());
+    const auto *table = node.as_table();
+    if (!table) {
+        problem(node.source(), what + (json ? u" must be a table: { path = \"...\" }"_s
+                                            : u" must be a table: { start = \"...\", end = \"...\" }"_s));
+        return out;
+    }
+    if (json) {
+        onlyKnown(*table, u" in "_s + what, {u"path"_s});
+        if (text(*table, "path", out.path, node.source(), true, u" in "_s + what)) {
+            if (const QString why = JsonPath::problem(out.path); !why.isEmpty())
+                problem(table->get("path")->source(), what + u".path "_s + why);
+        }
+        return out;
+    }
+    onlyKnown(*table, u" in "_s + what, {u"start"_s, u"end"_s});
+    if (text(*table, "start", out.start, node.source(), true, u" in "_s + what) && out.start.isEmpty())
+        problem(table->get("start")->source(), u"empty start marker in "_s + what);
+    if (text(*table, "end", out.end, node.source(), needsEnd, u" in "_s + what) && out.end.isEmpty())
+        problem(table->get("end")->source(), u"empty end marker in "_s + what);
+    return out;
+}
+
+void Reader::readSteps(const toml::node *node, const QString &rule, QList<FieldStep> &out)
+{
+    if (!node)
+        return;
+    const auto *array = node->as_array();
+    if (!array) {
+        problem(node->source(), rule + u".steps must be an array of steps: [\"trim\", [\"replace\", \"a\", \"b\"]]"_s);
+        return;
+    }
+    if (qsizetype(array->size()) > DefinitionLoader::MaxListLength) {
+        problem((*array)[size_t(DefinitionLoader::MaxListLength)].source(),
+                rule + u".steps holds "_s + number(qsizetype(array->size())) + u" steps; the limit is "_s
+                    + number(DefinitionLoader::MaxListLength));
+        return;
+    }
+    qsizetype index = 0;
+    for (const toml::node &item : *array) {
+        ++index;
+        const QString where = rule + u".steps["_s + number(index) + u"]"_s;
+        QString name;
+        QList<FieldStep::Argument> arguments;
+        QList<const toml::node *> argumentNodes;
+        bool sound = true;
+        if (const auto *single = item.as_string()) {
+            name = qs(single->get());
+        } else if (const auto *parts = item.as_array(); parts && !parts->empty() && (*parts)[0].is_string()) {
+            name = qs((*parts)[0].as_string()->get());
+            for (size_t i = 1; i < parts->size(); ++i) {
+                const toml::node &argument = (*parts)[i];
+                argumentNodes.append(&argument);
+                if (const auto *t = argument.as_string()) {
+                    const QString value = qs(t->get());
+                    sound = withinLength(argument, value, where) && sound;
+                    arguments.append(value);
+                } else if (const auto *n = argument.as_integer()) {
+                    arguments.append(qint64(n->get()));
+                } else {
+                    problem(argument.source(), where + u": an argument must be a string or a whole number"_s);
+                    sound = false;
+                }
+            }
+        } else {
+            problem(item.source(), where + u" must be a step's name or an array: [\"name\", argument, …]"_s);
+            continue;
+        }
+        if (!sound)
+            continue;
+        FieldStep::Parsed parsed = FieldStep::parse(name, arguments);
+        if (!parsed.step) {
+            const toml::node *at = parsed.argument >= 0 && parsed.argument < argumentNodes.size()
+                                       ? argumentNodes.at(parsed.argument)
+                                       : &item;
+            problem(at->source(), where + u" ("_s + name + u"): "_s + parsed.problem);
+            continue;
+        }
+        parsed.step->line = int(item.source().begin.line);
+        parsed.step->column = int(item.source().begin.column);
+        out.append(std::move(*parsed.step));
+    }
+}
+
+void Reader::checkFieldTemplates(const SiteDefinition &d)
+{
+    // A template sees {base} and the fields above it, which are done by then.
+    auto check = [&](const QList<SiteDefinition::Field> &fields, const QString &table, QStringList known) {
+        for (const SiteDefinition::Field &field : fields) {
+            for (qsizetype i = 0; i < field.steps.size(); ++i) {
+                const FieldStep &step = field.steps.at(i);
+                for (const QString &name : step.placeholders()) {
+                    if (name == u"base"_s || known.contains(name))
+                        continue;
+                    const bool later = std::any_of(fields.cbegin(), fields.cend(),
+                                                   [&](const auto &f) { return f.key == name; });
+                    problems.append({m_file, step.line, step.column,
+                                     table + u'.' + field.key + u".steps["_s + number(i + 1) + u"] names {"_s + name
+                                         + (later ? u"}, a field below it: a template sees only the fields above"_s
+                                                  : u"}, which is no field of this row"_s)});
+                }
+            }
+            known.append(field.key);
+        }
+        return known;
+    };
+    const QStringList listed = check(d.fields, u"fields"_s, {});
+    check(d.detail.fields, u"detail.fields"_s, listed);
+    if (d.detail.isSet()) {
+        for (const QString &name : AddressTemplate::placeholderNames(d.detail.address)) {
+            if (name != u"base"_s && !listed.contains(name))
+                problems.append({m_file, d.detail.place.line, d.detail.place.column,
+                                 u"detail.address names {"_s + name + u"}, which is no field of the row"_s});
+        }
+    }
+}
 
 void Reader::readFields(const toml::table &root, SiteDefinition &d)
 {
     const toml::node *node = root.get("fields");
     if (!node)
         return;
-    const auto *fields = node->as_table();
+    readFieldTable(*node, u"fields"_s, d.fields, d.response == SiteDefinition::Response::Json);
+    if (d.fields.isEmpty() && node->as_table())
+        problem(node->source(), u"[fields] names no field"_s);
+}
+
+void Reader::readFieldTable(const toml::node &node, const QString &tableName, QList<SiteDefinition::Field> &out,
+                            bool json)
+{
+    const auto *fields = node.as_table();
     if (!fields) {
-        problem(node->source(), u"[fields] must be a table"_s);
+        problem(node.source(), u"["_s + tableName + u"] must be a table"_s);
         return;
     }
     if (qsizetype(fields->size()) > DefinitionLoader::MaxFields) {
-        problem(node->source(), u"[fields] holds "_s + number(qsizetype(fields->size())) + u" fields; the limit is "_s
-                                    + number(DefinitionLoader::MaxFields));
+        problem(node.source(), u"["_s + tableName + u"] holds "_s + number(qsizetype(fields->size()))
+                                   + u" fields; the limit is "_s + number(DefinitionLoader::MaxFields));
         return;
     }
     static const QRegularExpression columnKey(u"^[a-z][a-z0-9_]*$"_s);
+    static const QRegularExpression helperKey(u"^_[a-z0-9_]+$"_s);
     QHash<QString, quint64> fieldAt;
     for (auto &&[key, value] : *fields) {
         const QString name = qs(key.str());
@@ -265,20 +438,53 @@ void Reader::readFields(const toml::table &root, SiteDefinition &d)
             problem(value.source(), u"field "_s + name + u" must be a table: { start = \"...\", end = \"...\" }"_s);
             continue;
         }
-        if (!columnKey.match(name).hasMatch())
-            problem(key.source(), u"field name \""_s + name + u"\" is not a column key (a-z, 0-9, _)"_s);
-        else if (DefinitionLoader::reservedFieldNames().contains(name))
+        if (m_format >= 2 && helperKey.match(name).hasMatch()) {
+            // a helper: for the other fields' templates, never shown
+        } else if (!columnKey.match(name).hasMatch()) {
+            problem(key.source(), m_format >= 2 ? u"field name \""_s + name
+                                                      + u"\" is not a column key (a-z, 0-9, _) or a helper (_ first)"_s
+                                                : u"field name \""_s + name + u"\" is not a column key (a-z, 0-9, _)"_s);
+        } else if (DefinitionLoader::reservedFieldNames().contains(name)) {
             problem(key.source(), u"field name \""_s + name + u"\" is reserved: the program writes that column itself"_s);
-        onlyKnown(*table, where, {u"start"_s, u"end"_s, u"prefix"_s, u"prefix_when_found"_s, u"remove"_s, u"entities"_s});
+        }
+        QStringList known = {u"start"_s, u"end"_s, u"prefix"_s, u"prefix_when_found"_s, u"remove"_s, u"entities"_s};
+        if (m_format >= 2)
+            known += {u"path"_s, u"steps"_s, u"required"_s};
+        onlyKnownOrNewer(*table, where, known, {u"path"_s, u"steps"_s, u"required"_s});
         SiteDefinition::Field field;
         field.key = internedKey(name);
+        field.place = placeOf(key.source());
         fieldAt.insert(name, quint64(key.source().begin.line) << 32 | key.source().begin.column);
-        if (text(*table, "start", field.start, value.source(), true, where) && field.start.isEmpty())
-            problem(table->get("start")->source(), u"empty start marker"_s + where);
-        if (!table->get("end"))
-            problem(value.source(), u"field "_s + name + u" has no end marker"_s);
-        else if (text(*table, "end", field.end, value.source(), true, where) && field.end.isEmpty())
-            problem(table->get("end")->source(), u"empty end marker"_s + where);
+        readSteps(table->get("steps"), tableName + u'.' + name, field.steps);
+        const bool madeBySteps = !field.steps.isEmpty() && field.steps.constFirst().kind == FieldStep::Kind::Constant;
+        if (json) {
+            for (std::string_view marker : {"start", "end"}) {
+                if (const toml::node *m = table->get(marker))
+                    problem(m->source(), u"\""_s + qs(marker) + u"\" has no use in a JSON answer: give \"path\""_s + where);
+            }
+            if (text(*table, "path", field.path, value.source(), !madeBySteps, where)) {
+                field.startPlace = placeOf(table->get("path")->source());
+                if (const QString why = JsonPath::problem(field.path); !why.isEmpty())
+                    problem(table->get("path")->source(), u"path"_s + where + u' ' + why);
+            }
+        } else {
+            if (const toml::node *p = table->get("path"))
+                problem(p->source(), u"\"path\" is for a JSON answer (response = \"json\")"_s + where);
+            const bool required = !madeBySteps || table->get("start") || table->get("end");
+            if (text(*table, "start", field.start, value.source(), required, where)) {
+                field.startPlace = placeOf(table->get("start")->source());
+                if (field.start.isEmpty())
+                    problem(table->get("start")->source(), u"empty start marker"_s + where);
+            }
+            if (!required) {
+            } else if (!table->get("end")) {
+                problem(value.source(), u"field "_s + name + u" has no end marker"_s);
+            } else if (text(*table, "end", field.end, value.source(), true, where)) {
+                field.endPlace = placeOf(table->get("end")->source());
+                if (field.end.isEmpty())
+                    problem(table->get("end")->source(), u"empty end marker"_s + where);
+            }
+        }
         if (text(*table, "prefix", field.prefix, value.source(), false, where)) {
             const toml::source_region &at = table->get("prefix")->source();
             for (const QString &unknown : AddressTemplate::unknownPlaceholders(field.prefix)) {
@@ -293,12 +499,14 @@ void Reader::readFields(const toml::table &root, SiteDefinition &d)
                                     + u"}, which a prefix cannot fill: only {base}"_s);
             }
         }
-        for (std::string_view flag : {"entities", "prefix_when_found"}) {
+        for (std::string_view flag : {"entities", "prefix_when_found", "required"}) {
             if (const toml::node *f = table->get(flag)) {
                 if (!f->is_boolean())
                     problem(f->source(), u"\""_s + qs(flag) + u"\" must be true or false"_s + where);
                 else if (flag == "entities")
                     field.entities = f->as_boolean()->get();
+                else if (flag == "required")
+                    field.required = f->as_boolean()->get();
                 else
                     field.prefixWhenFound = f->as_boolean()->get();
             }
@@ -306,13 +514,187 @@ void Reader::readFields(const toml::table &root, SiteDefinition &d)
         texts(table->get("remove"), u"remove"_s, field.remove);
         if (field.remove.contains(QString()))
             problem(table->get("remove")->source(), u"an empty string to remove"_s + where);
-        d.fields.append(field);
+        out.append(field);
     }
-    if (d.fields.isEmpty())
-        problem(node->source(), u"[fields] names no field"_s);
     // The table keeps its keys sorted; the columns follow the file.
-    std::stable_sort(d.fields.begin(), d.fields.end(),
+    std::stable_sort(out.begin(), out.end(),
                      [&](const auto &a, const auto &b) { return fieldAt.value(a.key) < fieldAt.value(b.key); });
+}
+
+void Reader::readRows(const toml::table &root, SiteDefinition &d)
+{
+    const toml::node *node = root.get("rows");
+    if (!node)
+        return;
+    const auto *rows = node->as_table();
+    if (!rows) {
+        problem(node->source(), u"[rows] must be a table"_s);
+        return;
+    }
+    const bool json = d.response == SiteDefinition::Response::Json;
+    const QStringList newer = {u"region"_s, u"end"_s, u"skip"_s, u"limit"_s, u"error"_s, u"path"_s};
+    QStringList known = {u"start"_s, u"split"_s, u"count"_s, u"not_found"_s};
+    if (m_format >= 2)
+        known += newer;
+    onlyKnownOrNewer(*rows, u" in [rows]"_s, known, newer);
+    if (json) {
+        for (std::string_view key : {"start", "split", "count", "region", "end"}) {
+            if (const toml::node *marker = rows->get(key))
+                problem(marker->source(), u"rows."_s + qs(key) + u" has no use in a JSON answer: give rows.path"_s);
+        }
+        if (text(*rows, "path", d.rowsPath, node->source(), true, u" in [rows] (the key path of the rows' array)"_s)) {
+            d.rowStartPlace = placeOf(rows->get("path")->source());
+            if (const QString why = JsonPath::problem(d.rowsPath); !why.isEmpty())
+                problem(rows->get("path")->source(), u"rows.path "_s + why);
+        }
+    } else {
+        if (const toml::node *path = rows->get("path"))
+            problem(path->source(), u"rows.path is for a JSON answer (response = \"json\")"_s);
+        QString split;
+        if (text(*rows, "split", split, node->source(), false)) {
+            if (split == u"page"_s)
+                d.split = SiteDefinition::Split::Page;
+            else if (split != u"rows"_s)
+                problem(rows->get("split")->source(), u"rows.split must be rows or page"_s);
+        }
+        if (d.split == SiteDefinition::Split::Rows) {
+            if (text(*rows, "start", d.rowStart, node->source(), true, u" in [rows]"_s)) {
+                d.rowStartPlace = placeOf(rows->get("start")->source());
+                if (d.rowStart.isEmpty())
+                    problem(rows->get("start")->source(), u"empty row start marker"_s);
+            }
+            if (text(*rows, "end", d.rowEnd, node->source(), false) && d.rowEnd.isEmpty())
+                problem(rows->get("end")->source(), u"empty row end marker"_s);
+        } else {
+            for (std::string_view key : {"start", "end"}) {
+                if (const toml::node *marker = rows->get(key))
+                    problem(marker->source(), u"rows."_s + qs(key) + u" has no use when rows.split = \"page\""_s);
+            }
+        }
+        if (text(*rows, "count", d.countMarker, node->source(), false) && d.countMarker.isEmpty())
+            problem(rows->get("count")->source(), u"empty count marker"_s);
+        if (const toml::node *region = rows->get("region"))
+            d.region = span(*region, u"rows.region"_s, false);
+    }
+    if (const std::optional<int> skip = count(*rows, "skip", 0, SearchLimits::MaxListRows, u"rows.skip"_s))
+        d.skip = *skip;
+    if (const std::optional<int> limit = count(*rows, "limit", 1, SearchLimits::MaxListRows, u"rows.limit"_s))
+        d.limit = *limit;
+    texts(rows->get("not_found"), u"not_found"_s, d.notFound);
+    if (d.notFound.contains(QString()))
+        problem(rows->get("not_found")->source(), u"an empty not_found text"_s);
+    readErrors(rows->get("error"), d, json);
+}
+
+void Reader::readErrors(const toml::node *node, SiteDefinition &d, bool json)
+{
+    if (!node)
+        return;
+    const auto *array = node->as_array();
+    if (!array) {
+        problem(node->source(), u"rows.error must be an array: [{ text = \"...\", message = \"...\" }]"_s);
+        return;
+    }
+    if (qsizetype(array->size()) > DefinitionLoader::MaxListLength) {
+        problem((*array)[size_t(DefinitionLoader::MaxListLength)].source(),
+                u"\"error\" holds "_s + number(qsizetype(array->size())) + u" texts; the limit is "_s
+                    + number(DefinitionLoader::MaxListLength));
+        return;
+    }
+    for (const toml::node &item : *array) {
+        SiteDefinition::ErrorMarker marker;
+        marker.place = placeOf(item.source());
+        if (const auto *plain = item.as_string()) {
+            marker.text = qs(plain->get());
+        } else if (const auto *table = item.as_table()) {
+            onlyKnown(*table, u" in rows.error"_s, {u"text"_s, u"path"_s, u"message"_s});
+            const bool hasText = text(*table, "text", marker.text, item.source(), false, u" in rows.error"_s);
+            const bool hasPath = text(*table, "path", marker.path, item.source(), false, u" in rows.error"_s);
+            if (hasText == hasPath)
+                problem(item.source(), json ? u"an error gives either \"text\" or \"path\""_s
+                                            : u"an error needs \"text\": the page's text that says so"_s);
+            if (hasPath && !json)
+                problem(table->get("path")->source(), u"rows.error.path is for a JSON answer"_s);
+            if (hasPath) {
+                if (const QString why = JsonPath::problem(marker.path); !why.isEmpty() || marker.path.isEmpty())
+                    problem(table->get("path")->source(), u"rows.error.path "_s + (why.isEmpty() ? u"is empty"_s : why));
+            }
+            text(*table, "message", marker.message, item.source(), false, u" in rows.error"_s);
+            marker.message = cleanCell(marker.message);
+        } else {
+            problem(item.source(), u"rows.error holds texts or tables: { text = \"...\", message = \"...\" }"_s);
+            continue;
+        }
+        if (marker.path.isEmpty() && marker.text.isEmpty() && item.is_string())
+            problem(item.source(), u"an empty error text"_s);
+        withinLength(item, marker.text, u"an error text"_s);
+        d.errors.append(marker);
+    }
+}
+
+void Reader::readPages(const toml::table &root, SiteDefinition &d)
+{
+    const toml::node *node = root.get("pages");
+    if (!node)
+        return;
+    const auto *pages = node->as_table();
+    if (!pages) {
+        problem(node->source(), u"[pages] must be a table"_s);
+        return;
+    }
+    onlyKnown(*pages, u" in [pages]"_s, {u"count"_s, u"stated"_s, u"next"_s});
+    if (pages->size() != 1) {
+        problem(node->source(), u"[pages] gives one of count, stated or next"_s);
+        return;
+    }
+    const bool json = d.response == SiteDefinition::Response::Json;
+    if (const std::optional<int> count = this->count(*pages, "count", 1, SearchLimits::MaxPages, u"pages.count"_s)) {
+        d.pages.kind = SiteDefinition::Pages::Kind::Count;
+        d.pages.count = *count;
+    } else if (const toml::node *stated = pages->get("stated")) {
+        d.pages.kind = SiteDefinition::Pages::Kind::Stated;
+        d.pages.marker = span(*stated, u"pages.stated"_s, json);
+    } else if (const toml::node *next = pages->get("next")) {
+        d.pages.kind = SiteDefinition::Pages::Kind::Next;
+        d.pages.marker = span(*next, u"pages.next"_s, json);
+    }
+    if (d.pages.kind != SiteDefinition::Pages::Kind::Next && d.pages.kind != SiteDefinition::Pages::Kind::One
+        && !d.searchAddress.contains(u"{page}"_s))
+        problem(node->source(), u"[pages] reads further pages by {page}, which search.address does not name"_s);
+}
+
+void Reader::readDetail(const toml::table &root, SiteDefinition &d)
+{
+    const toml::node *node = root.get("detail");
+    if (!node)
+        return;
+    const auto *detail = node->as_table();
+    if (!detail) {
+        problem(node->source(), u"[detail] must be a table"_s);
+        return;
+    }
+    onlyKnown(*detail, u" in [detail]"_s, {u"address"_s, u"response"_s, u"fields"_s});
+    if (text(*detail, "address", d.detail.address, node->source(), true, u" in [detail]"_s)) {
+        d.detail.place = placeOf(detail->get("address")->source());
+        static const QRegularExpression underBase(u"^\\{base\\}([/?#]|$)"_s);
+        if (!underBase.match(d.detail.address).hasMatch())
+            problem(detail->get("address")->source(), u"detail.address must start with {base} followed by /, ? or #"_s);
+    }
+    QString response;
+    if (text(*detail, "response", response, node->source(), false)) {
+        if (response == u"json"_s)
+            d.detail.response = SiteDefinition::Response::Json;
+        else if (response != u"html"_s)
+            problem(detail->get("response")->source(), u"detail.response must be html or json"_s);
+    }
+    const toml::node *fields = detail->get("fields");
+    if (!fields) {
+        problem(node->source(), u"missing table [detail.fields]: what to take from the detail page"_s);
+        return;
+    }
+    readFieldTable(*fields, u"detail.fields"_s, d.detail.fields, d.detail.response == SiteDefinition::Response::Json);
+    if (d.detail.fields.isEmpty() && fields->as_table())
+        problem(fields->source(), u"[detail.fields] names no field"_s);
 }
 
 void Reader::readLabels(const toml::table &root, SiteDefinition &d)
@@ -346,17 +728,24 @@ void Reader::readLabels(const toml::table &root, SiteDefinition &d)
 void Reader::read(const toml::table &root, SiteDefinition &d)
 {
     const toml::source_region &top = root.source();
-    onlyKnown(root, {},
-              {u"format"_s, u"name"_s, u"title"_s, u"site"_s, u"base"_s, u"charset"_s, u"probe"_s, u"search"_s,
-               u"rows"_s, u"fields"_s, u"markers"_s, u"addresses"_s, u"labels"_s, u"captions"_s});
-    for (auto &&[key, node] : root)
-        d.places.insert(qs(key.str()), placeOf(node.source()));
-
     const toml::node *format = root.get("format");
     if (!format)
-        problem(top, u"missing key \"format\" (this program reads format = 1)"_s);
-    else if (!format->is_integer() || format->as_integer()->get() != DefinitionLoader::Format)
-        problem(format->source(), u"unknown format: this program reads format = 1"_s);
+        problem(top, u"missing key \"format\" (this program reads format = 1 and format = 2)"_s);
+    else if (!format->is_integer() || format->as_integer()->get() < 1
+             || format->as_integer()->get() > DefinitionLoader::Format)
+        problem(format->source(), u"unknown format: this program reads format = 1 and format = 2"_s);
+    else
+        m_format = int(format->as_integer()->get());
+    d.format = m_format;
+    QStringList known = {u"format"_s, u"name"_s,   u"title"_s,  u"site"_s,    u"base"_s,      u"charset"_s,
+                         u"probe"_s,  u"search"_s, u"rows"_s,   u"fields"_s,  u"markers"_s,   u"addresses"_s,
+                         u"labels"_s, u"captions"_s};
+    const QStringList newer = {u"pages"_s, u"detail"_s};
+    if (m_format >= 2)
+        known += newer;
+    onlyKnownOrNewer(root, {}, known, newer);
+    for (auto &&[key, node] : root)
+        d.places.insert(qs(key.str()), placeOf(node.source()));
 
     static const QRegularExpression sourceName(u"^[a-z0-9][a-z0-9_-]*$"_s);
     if (text(root, "name", d.name, top, true)) {
@@ -389,7 +778,17 @@ void Reader::read(const toml::table &root, SiteDefinition &d)
 
     if (const toml::node *node = root.get("search")) {
         if (const auto *search = node->as_table()) {
-            onlyKnown(*search, u" in [search]"_s, {u"address"_s, u"keyword"_s, u"fetch"_s});
+            QStringList searchKeys = {u"address"_s, u"keyword"_s, u"fetch"_s};
+            if (m_format >= 2)
+                searchKeys.append(u"response"_s);
+            onlyKnownOrNewer(*search, u" in [search]"_s, searchKeys, {u"response"_s});
+            QString response;
+            if (text(*search, "response", response, node->source(), false)) {
+                if (response == u"json"_s)
+                    d.response = SiteDefinition::Response::Json;
+                else if (response != u"html"_s)
+                    problem(search->get("response")->source(), u"search.response must be html or json"_s);
+            }
             if (text(*search, "address", d.searchAddress, node->source(), true, u" in [search]"_s)) {
                 checkTemplate(*search->get("address"), d.searchAddress, u"search.address"_s, true);
                 d.places.insert(u"search.address"_s, placeOf(search->get("address")->source()));
@@ -421,32 +820,11 @@ void Reader::read(const toml::table &root, SiteDefinition &d)
         }
     }
 
-    if (const toml::node *node = root.get("rows")) {
-        if (const auto *rows = node->as_table()) {
-            onlyKnown(*rows, u" in [rows]"_s, {u"start"_s, u"split"_s, u"count"_s, u"not_found"_s});
-            QString split;
-            if (text(*rows, "split", split, node->source(), false)) {
-                if (split == u"page"_s)
-                    d.split = SiteDefinition::Split::Page;
-                else if (split != u"rows"_s)
-                    problem(rows->get("split")->source(), u"rows.split must be rows or page"_s);
-            }
-            if (d.split == SiteDefinition::Split::Rows) {
-                if (text(*rows, "start", d.rowStart, node->source(), true, u" in [rows]"_s) && d.rowStart.isEmpty())
-                    problem(rows->get("start")->source(), u"empty row start marker"_s);
-            } else if (rows->get("start")) {
-                problem(rows->get("start")->source(), u"rows.start has no use when rows.split = \"page\""_s);
-            }
-            if (text(*rows, "count", d.countMarker, node->source(), false) && d.countMarker.isEmpty())
-                problem(rows->get("count")->source(), u"empty count marker"_s);
-            texts(rows->get("not_found"), u"not_found"_s, d.notFound);
-            if (d.notFound.contains(QString()))
-                problem(rows->get("not_found")->source(), u"an empty not_found text"_s);
-        } else {
-            problem(node->source(), u"[rows] must be a table"_s);
-        }
-    }
+    readRows(root, d);
     readFields(root, d);
+    readPages(root, d);
+    readDetail(root, d);
+    checkFieldTemplates(d);
     readNamed(root, "markers", d.markers, false);
     readNamed(root, "addresses", d.addresses, true);
     readLabels(root, d);

@@ -17,7 +17,7 @@
 class DefinitionLoader
 {
 public:
-    static constexpr int Format = 1;
+    static constexpr int Format = 2; // the newest format read; 1 still loads
 
     // What one definition may hold: generous for real sites (the built-ins
     // use a tenth of it), small enough that no list or marker multiplies

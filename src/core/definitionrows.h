@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/listrow.h"
+#include "core/pagecut.h"
 #include "core/sitedefinition.h"
 
 #include <QList>
@@ -22,6 +23,19 @@ public:
     // How many rows the page holds: the count marker's occurrences where
     // the definition names one, otherwise the row (or first field) markers'.
     static qsizetype count(const SiteDefinition &definition, QStringView body);
+
+    // A page as the whole language reads it: the region, row ends, skip and
+    // limit, error and not-found texts, steps, JSON answers, the verdict,
+    // and what tells further pages. At most `maxRows` rows are listed.
+    static PageCut cut(const SiteDefinition &definition, const QString &body, const CutContext &context,
+                       qsizetype maxRows);
+    // The detail page of `row`: its fields merged into the row (a value the
+    // page gives replaces the listing's).
+    static void cutDetail(const SiteDefinition &definition, const QString &body, const CutContext &context,
+                          ListRow &row);
+    // A row as it is listed: helper fields dropped, and its size in bytes
+    // and ISO date added as cells where they can be read.
+    static void finish(const SiteDefinition &definition, ListRow &row);
 
     // A cut value's clean-ups (removals, then entities).
     static QString cleaned(const SiteDefinition::Field &field, QString value);

@@ -15,7 +15,7 @@ struct Wording
 // In the order of FetchOutcome::Kind. A time-out adds its seconds, an HTTP
 // error its status; an invalid address that is empty or a bare path was
 // never set up.
-constexpr std::array<Wording, 13> wordings = {{
+constexpr std::array<Wording, 16> wordings = {{
     {u"正常", u"ok"},
     {u"地址无效", u"invalid-address"},
     {u"连接被拒绝", u"refused"},
@@ -29,6 +29,9 @@ constexpr std::array<Wording, 13> wordings = {{
     {u"连接被关闭", u"closed"},
     {u"网络错误", u"network-error"},
     {u"已取消", u"cancelled"},
+    {u"页面结构已变", u"layout-changed"},
+    {u"站点报错", u"site-error"},
+    {u"不是 JSON", u"not-json"},
 }};
 
 const Wording &wordingOf(FetchOutcome::Kind kind)
@@ -41,6 +44,11 @@ const Wording &wordingOf(FetchOutcome::Kind kind)
 bool FetchOutcome::failed() const
 {
     return kind != Kind::Ok && kind != Kind::Cancelled;
+}
+
+bool FetchOutcome::isCutOutcome() const
+{
+    return kind == Kind::LayoutChanged || kind == Kind::SiteError || kind == Kind::NotJson;
 }
 
 bool FetchOutcome::cancelled() const
@@ -64,6 +72,8 @@ QString FetchOutcome::describe() const
         return text + u" ("_s + QString::number(double(elapsedMs) / 1000.0, 'f', 1) + u" s)"_s;
     if (kind == Kind::HttpError)
         return text + u' ' + QString::number(httpStatus);
+    if (kind == Kind::SiteError && !message.isEmpty())
+        return text + u"："_s + message;
     return text;
 }
 

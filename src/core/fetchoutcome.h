@@ -19,6 +19,10 @@ struct FetchOutcome
         Closed,         // closed before any answer
         NetworkError,   // any other transport failure
         Cancelled,      // its scope was aborted: the asker no longer wants it
+        // The page came, but its cutting says the site failed:
+        LayoutChanged,  // neither rows nor a not-found text on a page of some size
+        SiteError,      // one of the definition's error texts (`message`)
+        NotJson,        // a JSON answer that is none
     };
 
     QString address;
@@ -26,11 +30,14 @@ struct FetchOutcome
     QString redirectedTo;
     Kind kind = Kind::InvalidAddress;
     int httpStatus = 0; // 0: no HTTP answer
+    QString message;    // SiteError: the definition's words
     qint64 elapsedMs = 0;
 
     // A cancelled fetch is not a failure of its site.
     bool failed() const;
     bool cancelled() const;
+    // What the cutting of the page said, rather than its transfer.
+    bool isCutOutcome() const;
     // No address was set up: empty, or the bare path an empty base gives.
     bool notConfigured() const;
     // For the user, e.g. "连接超时 (5.0 s)", "HTTP 503".

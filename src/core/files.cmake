@@ -6,17 +6,20 @@ list(APPEND JYX_CORE_SOURCES
     core/announcementfile.cpp
     core/bodydecoder.cpp
     core/boundedregex.cpp
+    core/cutreport.cpp
     core/definedsource.cpp
     core/definitioncatalog.cpp
     core/definitionloader.cpp
     core/definitionproblem.cpp
     core/definitionrows.cpp
+    core/definitionsearch.cpp
     core/ed2klink.cpp
     core/fetchoutcome.cpp
     core/fetchscope.cpp
     core/fieldstep.cpp
     core/fieldsteps.cpp
     core/inidocument.cpp
+    core/jsonpath.cpp
     core/latestrequest.cpp
     core/listrow.cpp
     core/patternerrors.cpp

@@ -41,3 +41,23 @@ SiteDefinition::Place SiteDefinition::placeOf(const QString &key) const
 {
     return places.value(key);
 }
+
+bool SiteDefinition::Field::isHelper() const
+{
+    return key.startsWith(u'_');
+}
+
+bool SiteDefinition::Field::isCut() const
+{
+    return !start.isEmpty() || !path.isEmpty();
+}
+
+bool SiteDefinition::Span::isSet() const
+{
+    return !start.isEmpty() || !path.isEmpty();
+}
+
+bool SiteDefinition::Detail::isSet() const
+{
+    return !address.isEmpty();
+}

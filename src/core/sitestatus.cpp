@@ -25,7 +25,9 @@ QString SiteStatus::describe() const
     if (items == 0)
         return u"无结果标记"_s + where;
     if (items > 0)
-        return u"正常，"_s + QString::number(items) + u" 条"_s + where;
+        return u"正常，"_s + QString::number(items) + u" 条"_s
+               + (detailFailures > 0 ? u"，"_s + QString::number(detailFailures) + u" 个详情页失败"_s : QString())
+               + where;
     return outcome.describe() + where;
 }
 

@@ -11,6 +11,7 @@ struct SiteStatus
     QString key;
     FetchOutcome outcome;
     int items = -1; // rows the last search or check found; -1: not known
+    int detailFailures = 0; // of those rows' detail pages, the ones that failed
     QDateTime checkedAt; // invalid: never fetched since start
 
     bool known() const;

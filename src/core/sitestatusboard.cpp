@@ -22,13 +22,19 @@ SiteStatus SiteStatusBoard::status(const QString &key) const
     return status;
 }
 
-void SiteStatusBoard::noteItems(const QString &key, int items)
+void SiteStatusBoard::noteItems(const QString &key, int items, int detailFailures)
 {
     auto it = m_status.find(key);
     if (it == m_status.end())
         return;
     it->items = items;
+    it->detailFailures = detailFailures;
     Q_EMIT changed(key);
+}
+
+void SiteStatusBoard::noteCut(const FetchOutcome &outcome)
+{
+    record(outcome);
 }
 
 void SiteStatusBoard::record(const FetchOutcome &outcome)
@@ -43,6 +49,7 @@ void SiteStatusBoard::record(const FetchOutcome &outcome)
     status.key = key;
     status.outcome = outcome;
     status.items = -1;
+    status.detailFailures = 0;
     status.checkedAt = QDateTime::currentDateTime();
     Q_EMIT changed(key);
 }

@@ -21,7 +21,11 @@ public:
     QString siteKeyFor(const QString &address) const;
     SiteStatus status(const QString &key) const;
     // Rows a search or check of `key` found after its last fetch.
-    void noteItems(const QString &key, int items);
+    // `detailFailures`: of its rows' detail pages, those that failed.
+    void noteItems(const QString &key, int items, int detailFailures = 0);
+    // What the cutting of a fetched page said of its site (a changed
+    // layout, a site error, no JSON): its last outcome, as a fetch's is.
+    void noteCut(const FetchOutcome &outcome);
 
 Q_SIGNALS:
     void changed(const QString &key);

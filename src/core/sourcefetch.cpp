@@ -36,6 +36,60 @@ QCoro::Task<QString> SourceFetch::get(QString address, PageFetcher::Form form, Q
     co_return std::move(page.body);
 }
 
+QCoro::Task<QString> SourceFetch::getDetail(QString address, PageFetcher::Form form, QByteArray fallbackCharset)
+{
+    ++m_detailPages;
+    if (m_scoped && !m_scope) {
+        m_patternErrors.makeCurrent();
+        co_return QString();
+    }
+    PageFetcher::Page page = co_await m_fetcher.page(address, form, fallbackCharset, m_scope);
+    if (page.outcome.failed())
+        ++m_detailFailures;
+    m_patternErrors.makeCurrent();
+    co_return page.outcome.failed() ? QString() : std::move(page.body);
+}
+
+int SourceFetch::detailPages() const
+{
+    return m_detailPages;
+}
+
+int SourceFetch::detailFailures() const
+{
+    return m_detailFailures;
+}
+
+void SourceFetch::noteCut(const QString &address, FetchOutcome::Kind kind, const QString &message)
+{
+    for (qsizetype i = m_outcomes.size() - 1; i >= 0; --i) {
+        FetchOutcome &outcome = m_outcomes[i];
+        if (outcome.address == address && !outcome.failed()) {
+            outcome.kind = kind;
+            outcome.message = message;
+            return;
+        }
+    }
+}
+
+void SourceFetch::setRowSink(std::function<void(const QList<ListRow> &rows)> sink)
+{
+    m_rowSink = std::move(sink);
+}
+
+void SourceFetch::listRows(const QList<ListRow> &rows)
+{
+    if (!m_rowSink || rows.isEmpty())
+        return;
+    m_streamedRows += rows.size();
+    m_rowSink(rows);
+}
+
+qsizetype SourceFetch::streamedRows() const
+{
+    return m_streamedRows;
+}
+
 const QList<FetchOutcome> &SourceFetch::outcomes() const
 {
     return m_outcomes;

@@ -5,6 +5,7 @@
 #include "core/searchlimits.h"
 #include "core/services.h"
 #include "core/siteconfig.h"
+#include "core/sitestatusboard.h"
 #include "core/texttools.h"
 #include "shell/allsearchsources.h"
 #include "ui/allsearchcsv.h"
@@ -46,6 +47,11 @@ QString answeredText(const AllSearchAnswer &answer, const HeadlessSource &source
     if (answer.rows.isEmpty() && answer.failure)
         return SearchRun::failureText(sites, *answer.failure, source.siteKey);
     QString text = u"%1 条，%2 ms"_s.arg(answer.rows.size()).arg(answer.elapsedMs);
+    if (answer.detailFailures > 0)
+        text += u"，%1 个详情页失败"_s.arg(answer.detailFailures);
+    // A page whose cutting failed, after others gave rows.
+    if (answer.failure && answer.failure->isCutOutcome())
+        text += u"；"_s + answer.failure->describe();
     // What the command line says on stderr: a cut list, a rule that failed.
     if (answer.cutFrom > 0)
         text += u"（"_s + SearchLimits::cutNote(answer.cutFrom) + u"）"_s;
@@ -72,6 +78,7 @@ AllSearchPage::AllSearchPage(const ReaderContext &context, QWidget *page, QObjec
     loadChoices();
 
     connect(m_search, &AllSearch::answered, this, &AllSearchPage::onAnswered);
+    connect(m_search, &AllSearch::rowsArrived, this, &AllSearchPage::onRowsArrived);
     connect(m_search, &AllSearch::finished, this, &AllSearchPage::onFinished);
     connect(m_model, &AllSearchModel::rowsLanded, this, &AllSearchPage::reportWhenLanded);
     connect(m_start, &QPushButton::clicked, this, &AllSearchPage::start);
@@ -317,10 +324,32 @@ void AllSearchPage::onAnswered(const AllSearchAnswer &answer)
     m_sourceItems.at(index)->setText(StateColumn, answeredText(answer, source, m_context.sites()));
     QList<AllSearchRow> rows;
     rows.reserve(answer.rows.size());
-    for (const ListRow &row : answer.rows)
-        rows.append(allSearchRow(source.name, source.title, row));
+    for (qsizetype i = answer.streamed; i < answer.rows.size(); ++i)
+        rows.append(allSearchRow(source.name, source.title, answer.rows.at(i)));
     m_model->addRows(rows);
     m_progress->setValue(m_search->answeredCount());
+    // What the cutting said of a page is the site's state too.
+    if (SiteStatusBoard *board = m_context.services().siteStatus) {
+        for (const FetchOutcome &outcome : answer.outcomes) {
+            if (outcome.isCutOutcome())
+                board->noteCut(outcome);
+        }
+        if (!answer.failure && answer.answeredFetch)
+            board->noteItems(source.siteKey, int(answer.rows.size()), answer.detailFailures);
+    }
+}
+
+void AllSearchPage::onRowsArrived(int asked, const QList<ListRow> &listed)
+{
+    const int index = m_asked.value(asked, -1);
+    if (index < 0)
+        return;
+    const HeadlessSource &source = m_sources.at(index);
+    QList<AllSearchRow> rows;
+    rows.reserve(listed.size());
+    for (const ListRow &row : listed)
+        rows.append(allSearchRow(source.name, source.title, row));
+    m_model->addRows(rows);
 }
 
 void AllSearchPage::onFinished()

@@ -50,6 +50,7 @@ private:
     void start();
     void cancel();
     void onAnswered(const AllSearchAnswer &answer);
+    void onRowsArrived(int asked, const QList<ListRow> &rows);
     void onFinished();
     void reportWhenLanded();
 

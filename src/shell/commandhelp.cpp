@@ -23,6 +23,8 @@ QString synopsis(Command command)
         line += u" search SOURCE KEYWORD"_s;
     else if (command == Command::Definitions)
         return line + u" definitions check FILE..."_s;
+    else if (command == Command::TryDefinition)
+        line += u" definitions try FILE KEYWORD"_s;
     for (const CommandOption &option : commandOptions()) {
         if (option.commands.testFlag(command) && !isHelpOrVersion(option) && option.name != u"check-sites"_s
             && option.name != u"list"_s)
@@ -50,12 +52,17 @@ QString optionLine(const CommandOption &option)
     return u"  "_s + option.synopsis().leftJustified(22) + u' ' + option.help + u'\n';
 }
 
+bool isCommon(const CommandOption &option)
+{
+    return (option.commands & EveryCommand) == EveryCommand;
+}
+
 // The options `command` takes beyond those every command takes.
 QString optionsOf(Command command)
 {
     QString text;
     for (const CommandOption &option : commandOptions()) {
-        if (option.commands.testFlag(command) && option.commands != EveryCommand)
+        if (option.commands.testFlag(command) && !isCommon(option))
             text += optionLine(option);
     }
     return text;
@@ -65,7 +72,7 @@ QString commonOptions()
 {
     QString text = u"Options of every command:\n"_s;
     for (const CommandOption &option : commandOptions()) {
-        if (option.commands == EveryCommand)
+        if (isCommon(option))
             text += optionLine(option);
     }
     return text;
@@ -89,7 +96,15 @@ QString definitionsSection()
            "problem as FILE:LINE:COLUMN: what is wrong, on standard error, and FILE: ok\n"
            "(name) on standard output for a sound one. What a file may hold is bounded\n"
            "(nesting, fields, list lengths, text lengths); each limit is named when passed.\n"
-           "  FILE...                definition files (*.toml, see docs/SITE-DEFINITIONS.md)\n"_s;
+           "  FILE...                definition files (*.toml, see docs/SITE-DEFINITIONS.md)\n"
+           "\n"
+           "definitions try: one search with FILE alone, as `search` would run it: the rows\n"
+           "on standard output, then on standard error, each as FILE:LINE:COLUMN: what, how\n"
+           "many rows each field filled, every marker that never matched and every step\n"
+           "that failed or found nothing.\n"
+           "  FILE                   the definition file to try\n"
+           "  KEYWORD                what to search for; --sites, --demo, --page and\n"
+           "                         --format as for search\n"_s;
 }
 
 QString exitStatus()
@@ -99,7 +114,8 @@ QString exitStatus()
            "     answered with rows; every definition file is sound\n"
            "  1  search: the site failed (site, address, outcome and reason on standard\n"
            "     error), search all: every source failed; --check-sites: a site did not answer with rows; definitions\n"
-           "     check: a file has a problem\n"
+           "     check: a file has a problem; definitions try: no rows, or a marker never\n"
+           "     matched, or a step failed\n"
            "  2  a usage error (a --definitions DIR that does not exist among them), or a\n"
            "     --sites FILE that cannot be read\n"_s;
 }
@@ -110,7 +126,8 @@ namespace CommandHelp {
 
 QString full()
 {
-    return usageLines({Command::Window, Command::CheckSites, Command::Search, Command::Definitions})
+    return usageLines(
+               {Command::Window, Command::CheckSites, Command::Search, Command::Definitions, Command::TryDefinition})
            + u"       juyuanxia --help | --version\n\n"
              "Without a command juyuanxia opens its window.\n\n"_s
            + commonOptions() + u"\nThe window:\n"_s + optionsOf(Command::Window)
@@ -130,7 +147,8 @@ QString search()
 
 QString definitions()
 {
-    return usageLines({Command::Definitions}) + u'\n' + definitionsSection() + u'\n' + exitStatus();
+    return usageLines({Command::Definitions, Command::TryDefinition}) + u'\n' + definitionsSection() + u'\n'
+           + exitStatus();
 }
 
 QString shortUsage(Command command)

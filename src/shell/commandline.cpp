@@ -42,6 +42,8 @@ QString commandName(Command command)
         return u"search"_s;
     case Command::Definitions:
         return u"definitions check"_s;
+    case Command::TryDefinition:
+        return u"definitions try"_s;
     }
     return {};
 }
@@ -49,7 +51,8 @@ QString commandName(Command command)
 QString onlyFor(const CommandOption &option)
 {
     QStringList names;
-    for (Command command : {Command::Window, Command::CheckSites, Command::Search, Command::Definitions}) {
+    for (Command command :
+         {Command::Window, Command::CheckSites, Command::Search, Command::Definitions, Command::TryDefinition}) {
         if (option.commands.testFlag(command))
             names.append(commandName(command));
     }
@@ -139,7 +142,7 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &prog
     if (!positional.isEmpty() && positional.first() == u"search"_s)
         line.command = Command::Search;
     else if (!positional.isEmpty() && positional.first() == u"definitions"_s)
-        line.command = Command::Definitions;
+        line.command = positional.value(1) == u"try"_s ? Command::TryDefinition : Command::Definitions;
     else if (isGiven(u"check-sites"_s))
         line.command = Command::CheckSites;
     if (line.help || line.version) {
@@ -172,15 +175,26 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &prog
     }
     if (line.command == Command::Definitions) {
         if (positional.value(1) != u"check"_s)
-            fail(positional.size() < 2 ? u"definitions needs check FILE..."_s
+            fail(positional.size() < 2 ? u"definitions needs check FILE... or try FILE KEYWORD"_s
                                        : u"unknown definitions command: "_s + positional.at(1));
         else if (positional.size() < 3)
             fail(u"definitions check needs a FILE"_s);
         line.definitionFiles = positional.mid(2);
     }
-    const qsizetype expected = line.command == Command::Search        ? (line.listSources ? 1 : 3)
-                               : line.command == Command::Definitions ? positional.size()
-                                                                      : commandWords;
+    if (line.command == Command::TryDefinition) {
+        if (positional.size() < 3)
+            fail(u"definitions try needs a FILE"_s);
+        else if (positional.size() < 4)
+            fail(u"definitions try needs a KEYWORD"_s);
+        line.definitionFiles = positional.mid(2, 1);
+        line.keyword = positional.value(3);
+        line.page = valueOf(u"page"_s, line.page);
+        line.format = valueOf(u"format"_s, line.format);
+    }
+    const qsizetype expected = line.command == Command::Search          ? (line.listSources ? 1 : 3)
+                               : line.command == Command::Definitions   ? positional.size()
+                               : line.command == Command::TryDefinition ? 4
+                                                                        : commandWords;
     // A Qt option's value (-platform offscreen) looks like a word of its own.
     if (positional.size() > expected && qtWord.isEmpty()) {
         const QString extra = positional.at(expected);

@@ -26,13 +26,15 @@ QString CommandOption::refusal(const QString &value) const
 const QList<CommandOption> &commandOptions()
 {
     static const Commands all = Command::Window | Command::CheckSites | Command::Search;
+    // What `definitions try` takes of them: one search, with the sites it names.
+    static const Commands tried = Command::TryDefinition;
     // name, short name, value, help, commands, allowed values, whole number from 1
     static const QList<CommandOption> options = {
-        {u"help"_s, u"h"_s, {}, u"print this help and exit"_s, all, {}, false},
-        {u"version"_s, {}, {}, u"print the program's name and version and exit"_s, all, {}, false},
+        {u"help"_s, u"h"_s, {}, u"print this help and exit"_s, all | tried, {}, false},
+        {u"version"_s, {}, {}, u"print the program's name and version and exit"_s, all | tried, {}, false},
         {u"sites"_s, {}, u"FILE"_s,
-         u"read the sites from FILE instead of the sites.ini found"_s, all, {}, false},
-        {u"demo"_s, {}, {}, u"serve the demo sites on 127.0.0.1 and use them"_s, all, {}, false},
+         u"read the sites from FILE instead of the sites.ini found"_s, all | tried, {}, false},
+        {u"demo"_s, {}, {}, u"serve the demo sites on 127.0.0.1 and use them"_s, all | tried, {}, false},
         {u"definitions"_s, {}, u"DIR"_s,
          u"read site definitions (*.toml) from DIR as well, over the user's own; DIR must exist"_s, all, {},
          false},
@@ -47,8 +49,8 @@ const QList<CommandOption> &commandOptions()
         {u"check-sites"_s, {}, {}, u"try every configured site without a window, one line each"_s,
          Command::CheckSites, {}, false},
         {u"list"_s, {}, {}, u"name the sources instead of searching"_s, Command::Search, {}, false},
-        {u"page"_s, {}, u"N"_s, u"read result page N (default 1)"_s, Command::Search, {}, true},
-        {u"format"_s, {}, u"FORMAT"_s, u"print the rows as tsv (default) or json"_s, Command::Search,
+        {u"page"_s, {}, u"N"_s, u"read result page N (default 1)"_s, Command::Search | tried, {}, true},
+        {u"format"_s, {}, u"FORMAT"_s, u"print the rows as tsv (default) or json"_s, Command::Search | tried,
          {u"tsv"_s, u"json"_s}, false},
     };
     return options;

@@ -11,6 +11,7 @@ enum class Command {
     CheckSites = 0x2,
     Search = 0x4,
     Definitions = 0x8, // definitions check FILE...
+    TryDefinition = 0x10, // definitions try FILE KEYWORD
 };
 Q_DECLARE_FLAGS(Commands, Command)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Commands)

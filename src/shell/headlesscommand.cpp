@@ -2,8 +2,12 @@
 
 #include "core/allsearch.h"
 #include "core/allsearchrow.h"
+#include "core/cutreport.h"
+#include "core/definedsource.h"
+#include "core/definitionsearch.h"
 #include "core/definitioncatalog.h"
 #include "core/definitionloader.h"
+#include "core/sitedefinition.h"
 #include "core/searchlimits.h"
 #include "core/siteconfig.h"
 #include "core/sourcefetch.h"
@@ -204,6 +208,60 @@ QCoro::Task<int> search(const CommandLine &line, const SiteConfig &sites, PageFe
     co_return fetch.patternErrors().isEmpty() ? 0 : 1;
 }
 
+// One search with one definition file alone: its rows, then what each
+// field, marker and step met, so that a user sees which one failed.
+QCoro::Task<int> tryDefinition(const CommandLine &line, const SiteConfig &sites, PageFetcher &fetcher)
+{
+    const QString file = line.definitionFiles.value(0);
+    const DefinitionLoader::Result loaded = DefinitionLoader::loadFile(file);
+    for (const DefinitionProblem &problem : loaded.problems)
+        write(stderr, escapedText(problem.text()) + u'\n');
+    if (!loaded.definition)
+        co_return 1;
+    const SiteDefinition &definition = *loaded.definition;
+    if (definition.searchAddress.isEmpty() || definition.fields.isEmpty()) {
+        write(stderr, escapedText(file) + u": definitions try runs a file with [search], [rows] and [fields]\n"_s);
+        co_return 1;
+    }
+    const HeadlessSource source = definedSource(definition);
+    SourceFetch fetch(fetcher, sites);
+    CutReport report;
+    const SourceQuery query{line.keyword, line.page};
+    const QList<ListRow> rows = co_await DefinitionSearch::run(definition, fetch, query, &report);
+    const QStringList fields = headlessFields(source);
+    write(stdout, line.format == u"json"_s ? asJson(rows, fields) : asTsv(rows, fields));
+    std::fflush(stdout);
+
+    auto at = [&](const CutReport::Entry &entry) -> QString {
+        return escapedText(file) + u':' + QString::number(entry.line) + u':' + QString::number(entry.column) + u": "_s;
+    };
+    bool sound = !rows.isEmpty();
+    for (const FetchOutcome &outcome : fetch.outcomes()) {
+        if (outcome.failed()) {
+            write(stderr, failureLine(source.siteKey, outcome));
+            sound = false;
+        }
+    }
+    if (fetch.detailPages() > 0)
+        write(stderr, escapedText(file) + u": "_s + QString::number(fetch.detailPages()) + u" detail pages, "_s
+                          + QString::number(fetch.detailFailures()) + u" failed\n"_s);
+    for (const CutReport::Entry &entry : report.fields())
+        write(stderr, at(entry) + u"field "_s + escapedText(entry.rule) + u" filled "_s + QString::number(entry.hits)
+                          + u" of "_s + QString::number(entry.hits + entry.misses) + u" rows\n"_s);
+    for (const CutReport::Entry &entry : report.unmatchedMarkers()) {
+        write(stderr, at(entry) + u"marker "_s + escapedText(entry.rule) + u" never matched (tried "_s
+                          + QString::number(entry.misses) + u" times)\n"_s);
+        sound = false;
+    }
+    for (const CutReport::Entry &entry : report.steps()) {
+        write(stderr, at(entry) + u"step "_s + escapedText(entry.rule) + u" failed or found nothing in "_s
+                          + QString::number(entry.misses) + u" rows\n"_s);
+        sound = false;
+    }
+    writePatternErrors(source.name, fetch.patternErrors());
+    co_return sound && fetch.patternErrors().isEmpty() ? 0 : 1;
+}
+
 QCoro::Task<int> checkSites(const SiteConfig &sites, PageFetcher &fetcher)
 {
     // All at once, printed in the configuration's order; every source of a
@@ -273,6 +331,8 @@ QCoro::Task<> run(const CommandLine &line, const SiteConfig &sites, PageFetcher 
     int status = 0;
     if (line.command == Command::CheckSites)
         status = co_await checkSites(sites, fetcher);
+    else if (line.command == Command::TryDefinition)
+        status = co_await tryDefinition(line, sites, fetcher);
     else
         status = co_await search(line, sites, fetcher);
     std::fflush(stdout);

@@ -425,7 +425,9 @@ QCoro::Task<> WindowShell::recheckSite(QString key)
     if (!self)
         co_return;
     // The board has the fetch's outcome already; the rows are the check's.
-    if (m_services.siteStatus && check.items >= 0)
+    if (m_services.siteStatus && check.outcome.isCutOutcome())
+        m_services.siteStatus->noteCut(check.outcome);
+    else if (m_services.siteStatus && check.items >= 0)
         m_services.siteStatus->noteItems(key, check.items);
 }
 

@@ -573,7 +573,7 @@ void TestHeadless::usageErrors_data()
         u"--home is only for the window"_s);
     row("search and check", {u"search"_s, u"ed2k"_s, u"x"_s, u"--check-sites"_s},
         u"--check-sites and search cannot be combined"_s);
-    row("search option with the check", {u"--check-sites"_s, u"--page"_s, u"2"_s}, u"--page is only for search"_s);
+    row("search option with the check", {u"--check-sites"_s, u"--page"_s, u"2"_s}, u"--page is only for search and definitions try"_s);
     // The window's own refusals, in its words.
     row("empty keyword", {u"search"_s, u"ed2k"_s, QString()}, u"search ed2k: 请输入资源关键字 .."_s);
     row("netdisk keyword too short", {u"search"_s, u"netdisk"_s, u"电"_s}, u"search netdisk: 请至少输入两位关键字.."_s);
@@ -601,7 +601,7 @@ void TestHeadless::usageErrors_data()
     // The window's mistakes.
     row("window: unknown option", {u"--bogus"_s}, u"unknown option: --bogus"_s);
     row("window: unknown command", {u"frobnicate"_s}, u"unknown command: frobnicate"_s);
-    row("window: search option", {u"--page"_s, u"2"_s}, u"--page is only for search"_s);
+    row("window: search option", {u"--page"_s, u"2"_s}, u"--page is only for search and definitions try"_s);
     row("window: screenshot without its file", {u"--demo"_s, u"--screenshot"_s},
         u"--screenshot needs a value (FILE)"_s);
     // A definitions folder that is not there: every command stops.

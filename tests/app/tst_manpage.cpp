@@ -91,7 +91,7 @@ void TestManPage::completion_data()
     sources.append(u"all"_s);
     sources.sort();
     QTest::newRow("the command") << QStringList{QString()} << QStringList{u"definitions"_s, u"search"_s};
-    QTest::newRow("definitions' command") << QStringList{u"definitions"_s, QString()} << QStringList{u"check"_s};
+    QTest::newRow("definitions' command") << QStringList{u"definitions"_s, QString()} << (QStringList{u"check"_s, u"try"_s});
     QTest::newRow("every option") << QStringList{u"-"_s} << optionsIn(output(program, {u"--help"_s}));
     QTest::newRow("the sources after search") << QStringList{u"search"_s, QString()} << sources;
     QTest::newRow("sources by their start") << QStringList{u"--demo"_s, u"search"_s, u"emule-"_s}

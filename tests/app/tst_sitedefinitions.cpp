@@ -140,14 +140,15 @@ void TestSiteDefinitions::newKeywordSource()
     QCOMPARE(search.status, 0);
     const QStringList lines = search.out.trimmed().split(u'\n');
     QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines.at(0), u"xh\tmc\tdz\tdx\trq"_s);
+    // The fields, then the size and date as the program read them.
+    QCOMPARE(lines.at(0), u"xh\tmc\tdz\tdx\trq\tbytes\tiso_date"_s);
     const QStringList first = lines.at(1).split(u'\t');
     QCOMPARE(first.value(1), u"变形金刚 第21部 & 花絮"_s);
     QVERIFY2(first.value(2).endsWith(u"/example_board/v/21"_s), qPrintable(first.value(2)));
-    QCOMPARE(first.mid(3), (QStringList{u"2100 MB"_s, u"2026-11-21"_s}));
+    QCOMPARE(first.mid(3), (QStringList{u"2100 MB"_s, u"2026-11-21"_s, u"2202009600"_s, u"2026-11-21"_s}));
     const Run notFound = run({u"search"_s, u"exampleboard"_s, u"无结果"_s, u"--demo"_s, u"--definitions"_s, folder});
     QCOMPARE(notFound.status, 0);
-    QCOMPARE(notFound.out, u"xh\tmc\tdz\tdx\trq\n"_s);
+    QCOMPARE(notFound.out, u"xh\tmc\tdz\tdx\trq\tbytes\tiso_date\n"_s);
 
     const Run list = run({u"search"_s, u"--list"_s, u"--definitions"_s, folder});
     QVERIFY2(list.out.contains(u"exampleboard\texample_board\t示例资源板\t关键字（"_s + folder + u"/exampleboard.toml）"_s),
@@ -230,7 +231,7 @@ void TestSiteDefinitions::statusViewNamesSourcesAndProblems()
                                          .replace("exampleboard", "ownboard")
                                          .replace("示例资源板", "自有资源板")
                                          .replace("site = \"example_board\"", "base = \"http://own.example\""));
-    writeFile(folder, u"broken.toml"_s, QByteArray(text).replace("format = 1", "format = 2"));
+    writeFile(folder, u"broken.toml"_s, QByteArray(text).replace("format = 1", "format = 9"));
     TestHarness h;
     h.services.sites.setDefinitions(
         std::make_shared<DefinitionCatalog>(DefinitionCatalog::withUserFolders({folder.path()})));

@@ -110,7 +110,7 @@ void TestDefinitions::problemsNameTheirPlace_data()
                                             << u"unknown key \"entity\" in field mc"_s;
     QTest::newRow("missing key") << with("title = \"我的站点\"\n", "") << 1 << 1 << u"missing key \"title\""_s;
     QTest::newRow("missing format") << with("format = 1\n", "") << 1 << 1 << u"missing key \"format\""_s;
-    QTest::newRow("newer format") << with("format = 1", "format = 2") << 1 << 10 << u"unknown format"_s;
+    QTest::newRow("newer format") << with("format = 1", "format = 3") << 1 << 10 << u"unknown format"_s;
     QTest::newRow("unknown placeholder") << with("&p={page}", "&p={pg}") << 6 << 11
                                          << u"search.address names an unknown placeholder {pg}"_s;
     QTest::newRow("address outside the base") << with("{base}/s?q=", "http://other.example/s?q=") << 6 << 11

@@ -1,0 +1,158 @@
+#include "core/definitionsearch.h"
+
+#include "core/addresstemplate.h"
+#include "core/definitionrows.h"
+#include "core/fetchoutcome.h"
+#include "core/searchlimits.h"
+#include "core/siteconfig.h"
+#include "core/sitedefinition.h"
+#include "core/sourcefetch.h"
+
+#include <QSet>
+#include <QUrl>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PageFetcher::Form formOf(SiteDefinition::Fetch fetch)
+{
+    switch (fetch) {
+    case SiteDefinition::Fetch::Plain:
+        return PageFetcher::Form::Plain;
+    case SiteDefinition::Fetch::Transfer:
+        return PageFetcher::Form::Transfer;
+    case SiteDefinition::Fetch::GetBody:
+        break;
+    }
+    return PageFetcher::Form::GetBody;
+}
+
+std::optional<FetchOutcome::Kind> outcomeOf(PageCut::Verdict verdict)
+{
+    switch (verdict) {
+    case PageCut::Verdict::LayoutChanged:
+        return FetchOutcome::Kind::LayoutChanged;
+    case PageCut::Verdict::SiteError:
+        return FetchOutcome::Kind::SiteError;
+    case PageCut::Verdict::NotJson:
+        return FetchOutcome::Kind::NotJson;
+    case PageCut::Verdict::Rows:
+    case PageCut::Verdict::NoResults:
+        break;
+    }
+    return std::nullopt;
+}
+
+// A link of the page as a browser resolves it, when it stays under the
+// site's base; empty otherwise.
+QString underBase(const QString &link, const QString &page, const QString &base)
+{
+    if (link.isEmpty())
+        return {};
+    const QUrl resolved = QUrl(page).resolved(QUrl(link));
+    const QString address = resolved.toString(QUrl::FullyEncoded);
+    const QString scheme = resolved.scheme();
+    if ((scheme != u"http"_s && scheme != u"https"_s) || !AddressTemplate::isUnder(address, base))
+        return {};
+    return address;
+}
+
+QString detailAddress(const SiteDefinition &definition, const ListRow &row, const QString &base, const QString &page)
+{
+    QList<SiteDefinition::Named> values{{u"base"_s, base}};
+    for (const ListRow::Cell &cell : row.cells)
+        values.append({cell.key, cell.text});
+    return underBase(AddressTemplate::expand(definition.detail.address, values), page, base);
+}
+
+} // namespace
+
+QCoro::Task<QList<ListRow>> DefinitionSearch::run(const SiteDefinition &definition, SourceFetch &fetch,
+                                                  SourceQuery query, CutReport *report, QDateTime now)
+{
+    const QString base = definition.baseFrom(fetch.sites().site(definition.site));
+    const PageFetcher::Form form = formOf(definition.fetch);
+    const QByteArray charset = definition.charset.toLatin1();
+    bool numbered = false;
+    const int firstPage = query.page.toInt(&numbered);
+    auto pageAddress = [&](const QString &page) {
+        const QString address = AddressTemplate::expand(
+            definition.searchAddress,
+            {{u"base"_s, base},
+             {u"keyword"_s, AddressTemplate::encodeKeyword(query.keyword, definition.keyword)},
+             {u"page"_s, page}});
+        // An unconfigured base or an address that left it is fetched as nothing.
+        return AddressTemplate::isUnder(address, base) ? address : QString();
+    };
+
+    QList<ListRow> rows;
+    std::vector<QString> rowPages; // the page each row came from
+    QSet<QString> asked;
+    QString address = pageAddress(query.page);
+    int lastPage = definition.pages.kind == SiteDefinition::Pages::Kind::Count ? definition.pages.count : 1;
+    qsizetype joined = 0;
+    for (int n = 1; n <= SearchLimits::MaxPages && (n == 1 || !address.isEmpty()); ++n) {
+        asked.insert(address);
+        const QString body = co_await fetch.get(address, form, charset);
+        if (fetch.outcomes().isEmpty() || fetch.outcomes().constLast().failed())
+            break;
+        joined += body.size();
+        CutContext context{base, address, now, report};
+        PageCut cut = DefinitionRows::cut(definition, body, context, SearchLimits::MaxListRows - rows.size());
+        fetch.listedRows(cut.found); // a page past the cap is said to be cut
+        if (const std::optional<FetchOutcome::Kind> kind = outcomeOf(cut.verdict)) {
+            fetch.noteCut(address, *kind, cut.message);
+            break;
+        }
+        for (ListRow &row : cut.rows) {
+            rows.append(std::move(row));
+            rowPages.push_back(address);
+        }
+        if (n == 1 && definition.pages.kind == SiteDefinition::Pages::Kind::Stated && cut.statedPages > 0)
+            lastPage = cut.statedPages;
+        // A page without rows ends the search's pages, as does the cap on its text.
+        if (cut.rows.isEmpty() || rows.size() >= SearchLimits::MaxListRows || !SearchLimits::roomForPage(joined))
+            break;
+        if (definition.pages.kind == SiteDefinition::Pages::Kind::Next) {
+            address = underBase(cut.next, address, base);
+            if (asked.contains(address))
+                break;
+        } else {
+            address = n < lastPage && numbered ? pageAddress(QString::number(firstPage + n)) : QString();
+        }
+    }
+
+    if (definition.detail.isSet() && !rows.isEmpty()) {
+        // Asked for in row order at once: the fetcher keeps to the site's
+        // parallel limit, and each row is listed once its page answered.
+        const qsizetype detailed = qMin<qsizetype>(rows.size(), MaxDetailPages);
+        std::vector<QCoro::Task<QString>> pages;
+        std::vector<QString> addresses;
+        pages.reserve(size_t(detailed));
+        for (qsizetype i = 0; i < detailed; ++i) {
+            addresses.push_back(detailAddress(definition, rows.at(i), base, rowPages[size_t(i)]));
+            pages.push_back(fetch.getDetail(addresses.back(), form, charset));
+        }
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            ListRow &row = rows[i];
+            if (i < detailed) {
+                const QString body = co_await std::move(pages[size_t(i)]);
+                if (!body.isEmpty())
+                    DefinitionRows::cutDetail(definition, body, {base, addresses[size_t(i)], now, report}, row);
+            }
+            row.text = QString::number(i + 1);
+            DefinitionRows::finish(definition, row);
+            fetch.listRows({row});
+        }
+        co_return rows;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        rows[i].text = QString::number(i + 1);
+        DefinitionRows::finish(definition, rows[i]);
+    }
+    fetch.listRows(rows);
+    co_return rows;
+}
