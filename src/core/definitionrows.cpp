@@ -212,6 +212,8 @@ public:
              QList<ListRow::Cell> &cells) const
     {
         value = DefinitionRows::prefixed(field, DefinitionRows::cleaned(field, std::move(value)), prefix, found);
+        qint64 bytes = -1;
+        DateReading date;
         if (!field.steps.isEmpty()) {
             StepContext steps;
             steps.base = m_context.base;
@@ -221,10 +223,8 @@ public:
             steps.field = [&cells](const QString &key) { return cellOf(cells, key); };
             const StepResult result = runSteps(field.steps, std::move(value), steps);
             value = result.value;
-            if (result.bytes >= 0)
-                setCell(cells, u"bytes"_s, QString::number(result.bytes));
-            if (result.date.key != NoDateKey)
-                setCell(cells, u"iso_date"_s, isoDate(result.date));
+            bytes = result.bytes;
+            date = result.date;
             if (m_context.report) {
                 for (int failed : {result.failedStep, result.unmatchedStep}) {
                     if (failed < 0 || failed >= field.steps.size())
@@ -242,6 +242,11 @@ public:
             m_context.report->field(m_table + u'.' + field.key, field.place.line, field.place.column, !value.isEmpty());
         const bool empty = value.isEmpty();
         setCell(cells, field.key, std::move(value));
+        // The exact size and date the steps read, after the field they came from.
+        if (bytes >= 0)
+            setCell(cells, u"bytes"_s, QString::number(bytes));
+        if (date.key != NoDateKey)
+            setCell(cells, u"iso_date"_s, isoDate(date));
         return !(field.required && empty);
     }
 

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -278,6 +280,9 @@ private Q_SLOTS:
     void searchOneSource();
     void searchAllListsEverySite_data();
     void searchAllListsEverySite();
+    void tryNamesWhatFailed_data();
+    void tryNamesWhatFailed();
+    void checkSitesSaysTheLayoutChanged();
 
 private:
     QTemporaryDir m_dir;
@@ -401,6 +406,79 @@ void TestSiteLanguage::searchAllListsEverySite()
     // Merged rows arrive as each source answers: compared in name order.
     QString why;
     QVERIFY2(sameRows(sortedBy(own, u"name"_s), sortedBy(rows, u"name"_s), u"name"_s, &why), qPrintable(why));
+}
+
+void TestSiteLanguage::tryNamesWhatFailed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("said"); // lines of stderr, after "FILE:"
+
+    QTest::addRow("sound: every field filled as far as the site gives it")
+        << u"langtable.toml"_s << QByteArray() << QByteArray() << 0
+        << QStringList{u"29:1: field fields.mc filled 4 of 4 rows"_s, u"34:1: field fields.dx filled 3 of 4 rows"_s};
+    QTest::addRow("a renamed size cell: its marker never matched")
+        << u"langtable.toml"_s << QByteArrayLiteral("<td class=\"s\">") << QByteArrayLiteral("<td class=\"sz\">")
+        << 1
+        << QStringList{u"34:1: field fields.dx filled 0 of 4 rows"_s,
+                       u"34:16: marker fields.dx.start never matched (tried 4 times)"_s};
+    QTest::addRow("a step that cannot read its value")
+        << u"langtable.toml"_s << QByteArrayLiteral("steps = [\"size\"]")
+        << QByteArrayLiteral("steps = [[\"after\", \"x\"], \"size\"]") << 1
+        << QStringList{u"34:58: step fields.dx.steps[1] (after) failed or found nothing in 3 rows"_s};
+    QTest::addRow("a detail page that fails is counted, the rows stand")
+        << u"langdetail.toml"_s << QByteArray() << QByteArray() << 0
+        << QStringList{u"5 detail pages, 1 failed"_s, u"field detail.fields.fhdz filled 4 of 4 rows"_s};
+    QTest::addRow("the rows' region gone: a changed layout")
+        << u"langtable.toml"_s << QByteArrayLiteral("<table id=\"results\">") << QByteArrayLiteral("<table id=\"hits\">")
+        << 1 << QStringList{u"layout-changed"_s, u"marker rows.region.start never matched (tried 1 times)"_s};
+}
+
+// The user's "test this site": which field, marker or step failed, at its line.
+void TestSiteLanguage::tryNamesWhatFailed()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(int, status);
+    QFETCH(QStringList, said);
+    QFile original(Folder + u'/' + file);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QByteArray text = original.readAll();
+    if (!from.isEmpty()) {
+        QVERIFY2(text.contains(from), from.constData());
+        text.replace(from, to);
+    }
+    const QString tried = m_dir.filePath(file);
+    QFile copy(tried);
+    QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    copy.write(text);
+    copy.close();
+    const Run result = run({u"definitions"_s, u"try"_s, tried, u"地球"_s, u"--demo"_s});
+    QCOMPARE(result.status, status);
+    for (const QString &line : said)
+        QVERIFY2(result.err.contains(line), qPrintable(u"no \""_s + line + u"\" in:\n"_s + result.err));
+    // The rows are printed as search prints them, the report apart from them.
+    QVERIFY2(result.out.startsWith("xh\t"), result.out.constData());
+}
+
+void TestSiteLanguage::checkSitesSaysTheLayoutChanged()
+{
+    // The probe keyword lands on the redesigned page: a site check fails there.
+    QFile original(Folder + u"/langtable.toml"_s);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QDir folder(m_dir.filePath(u"changed"_s));
+    QVERIFY(folder.mkpath(u"."_s));
+    QFile copy(folder.filePath(u"langtable.toml"_s));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(original.readAll().replace("probe = \"地球\"", "probe = \"改版\""));
+    copy.close();
+    const Run sites = run({u"--check-sites"_s, u"--demo"_s, u"--definitions"_s, folder.path()});
+    QCOMPARE(sites.status, 1);
+    QVERIFY2(QString::fromUtf8(sites.out).contains(QRegularExpression(u"\nlang_table\t[^\t]*\tlayout-changed\t"_s)),
+             sites.out.constData());
 }
 
 QTEST_MAIN(TestSiteLanguage)
