@@ -68,6 +68,18 @@ QString detailAddress(const SiteDefinition &definition, const ListRow &row, cons
     return underBase(AddressTemplate::expand(definition.detail.address, values), page, base);
 }
 
+// One row's detail page: merged into the row, which is then listed. The
+// row lives in the search's list, which grows no more while these run.
+QCoro::Task<> readDetail(const SiteDefinition &definition, SourceFetch &fetch, ListRow &row, QString address,
+                         CutContext context, PageFetcher::Form form, QByteArray charset)
+{
+    const QString body = co_await fetch.getDetail(address, form, charset);
+    if (!body.isEmpty())
+        DefinitionRows::cutDetail(definition, body, context, row);
+    DefinitionRows::finish(definition, row);
+    fetch.listRows({row});
+}
+
 } // namespace
 
 QCoro::Task<QList<ListRow>> DefinitionSearch::run(const SiteDefinition &definition, SourceFetch &fetch,
@@ -127,26 +139,22 @@ QCoro::Task<QList<ListRow>> DefinitionSearch::run(const SiteDefinition &definiti
 
     if (definition.detail.isSet() && !rows.isEmpty()) {
         // Asked for in row order at once: the fetcher keeps to the site's
-        // parallel limit, and each row is listed once its page answered.
+        // parallel limit, and each row is listed as soon as its page answered.
         const qsizetype detailed = qMin<qsizetype>(rows.size(), MaxDetailPages);
-        std::vector<QCoro::Task<QString>> pages;
-        std::vector<QString> addresses;
+        std::vector<QCoro::Task<>> pages;
         pages.reserve(size_t(detailed));
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rows[i].text = QString::number(i + 1);
         for (qsizetype i = 0; i < detailed; ++i) {
-            addresses.push_back(detailAddress(definition, rows.at(i), base, rowPages[size_t(i)]));
-            pages.push_back(fetch.getDetail(addresses.back(), form, charset));
+            const QString at = detailAddress(definition, rows.at(i), base, rowPages[size_t(i)]);
+            pages.push_back(readDetail(definition, fetch, rows[i], at, {base, at, now, report}, form, charset));
         }
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            ListRow &row = rows[i];
-            if (i < detailed) {
-                const QString body = co_await std::move(pages[size_t(i)]);
-                if (!body.isEmpty())
-                    DefinitionRows::cutDetail(definition, body, {base, addresses[size_t(i)], now, report}, row);
-            }
-            row.text = QString::number(i + 1);
-            DefinitionRows::finish(definition, row);
-            fetch.listRows({row});
+        for (qsizetype i = detailed; i < rows.size(); ++i) {
+            DefinitionRows::finish(definition, rows[i]);
+            fetch.listRows({rows.at(i)});
         }
+        for (QCoro::Task<> &page : pages)
+            co_await std::move(page);
         co_return rows;
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {

@@ -292,6 +292,7 @@ void AllSearchPage::start()
     }
     m_keywordAsked = keyword;
     m_reportWhenLanded = false;
+    m_changedLayouts.clear();
     m_model->clear();
     m_progress->setRange(0, int(asked.size()));
     m_progress->setValue(0);
@@ -328,6 +329,8 @@ void AllSearchPage::onAnswered(const AllSearchAnswer &answer)
         rows.append(allSearchRow(source.name, source.title, answer.rows.at(i)));
     m_model->addRows(rows);
     m_progress->setValue(m_search->answeredCount());
+    if (answer.failure && answer.failure->kind == FetchOutcome::Kind::LayoutChanged)
+        m_changedLayouts.append(source.title);
     // What the cutting said of a page is the site's state too.
     if (SiteStatusBoard *board = m_context.services().siteStatus) {
         for (const FetchOutcome &outcome : answer.outcomes) {
@@ -366,8 +369,12 @@ void AllSearchPage::reportWhenLanded()
         return;
     m_reportWhenLanded = false;
     const int total = m_model->rowCount();
-    m_context.report(total > 0 ? u"全部来源搜索完毕，共 %1 条结果.."_s.arg(total)
-                               : u"所有来源都未找到["_s + m_keywordAsked + u"]相关资源.."_s);
+    QString said = total > 0 ? u"全部来源搜索完毕，共 %1 条结果.."_s.arg(total)
+                             : u"所有来源都未找到["_s + m_keywordAsked + u"]相关资源.."_s;
+    // A definition that no longer matches its site is no empty result: say so.
+    if (!m_changedLayouts.isEmpty())
+        said += u"（页面结构已变："_s + m_changedLayouts.join(u"、"_s) + u"）"_s;
+    m_context.report(said);
     Q_EMIT searchFinished();
 }
 

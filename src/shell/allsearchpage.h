@@ -86,4 +86,5 @@ private:
     QList<int> m_asked;                       // the running search's sources
     QString m_keywordAsked;                   // the keyword its rows came from
     bool m_reportWhenLanded = false;          // the search ended; its rows still landing
+    QStringList m_changedLayouts;             // sources whose page no longer matches their definition
 };

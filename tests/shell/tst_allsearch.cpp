@@ -6,6 +6,7 @@
 
 #include "core/allsearchrow.h"
 #include "core/definitioncatalog.h"
+#include "core/sitestatusboard.h"
 #include "ui/allsearchmodel.h"
 
 #include <QAbstractItemModel>
@@ -140,6 +141,7 @@ private Q_SLOTS:
     void cancelSupersedeAndClose();
     void keepsTheChoiceOfSources();
     void ctrlKBringsThePageForward();
+    void siteLanguageSources();
 };
 
 void TestAllSearch::streamsNamesFailuresAndMerges()
@@ -392,6 +394,45 @@ void TestAllSearch::ctrlKBringsThePageForward()
     QTest::keyClick(&h.window(), Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(h.window().mainTabs()->currentIndex(), 8);
     QCOMPARE(QApplication::focusWidget(), h.child<QLineEdit>(u"AllSearchKeyword"_s));
+}
+
+// Sources of the site language in the window: a row lands as soon as its
+// detail page answered, a failed detail page is counted, and a page that
+// no longer matches its definition says so in the list, the status bar
+// and 站点状态.
+void TestAllSearch::siteLanguageSources()
+{
+    TestHarness h;
+    const auto catalog = std::make_shared<DefinitionCatalog>(
+        DefinitionCatalog::withUserFolders({QStringLiteral(JYX_TEST_DATA "/../../docs/examples/definitions")}));
+    QVERIFY(catalog->problems().isEmpty());
+    h.services.sites.setDefinitions(catalog);
+    Page page{h};
+    h.window();
+    page.only({u"langdetail"_s, u"langtable"_s});
+    h.demo.holdSite(u"lang_detail"_s);
+    page.search(u"地球"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(h.demo.heldRequests(u"lang_detail"_s), 1, 15000); // the listing
+    h.demo.releaseNewest(u"lang_detail"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(h.demo.heldRequests(u"lang_detail"_s), 5, 15000); // each row's detail page
+    h.demo.releaseNewest(u"lang_detail"_s); // the last row's: it lands before the others
+    QTRY_VERIFY_WITH_TIMEOUT(page.rowOf(u"地球 特别篇"_s) >= 0, 15000);
+    QCOMPARE(page.state(u"langdetail"_s), u"等待中"_s);
+    QCOMPARE(page.rowOf(u"地球 第一季"_s), -1);
+    QCOMPARE(page.cell(page.rowOf(u"地球 特别篇"_s), AllSearchModel::Size), u"512 B"_s);
+    h.demo.releaseSite(u"lang_detail"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(page.done(), 15000);
+    const QString detailState = page.state(u"langdetail"_s);
+    QVERIFY2(detailState.startsWith(u"5 条，"_s) && detailState.contains(u"1 个详情页失败"_s), qPrintable(detailState));
+    QCOMPARE(page.model()->rowCount(), 5 + 4);
+    QCOMPARE(page.cell(page.rowOf(u"地球 幕后花絮"_s), AllSearchModel::Seeders), u"12"_s);
+    QCOMPARE(h.services.siteStatus->status(u"lang_detail"_s).describe(), u"正常，5 条，1 个详情页失败"_s);
+
+    page.search(u"改版"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(page.done(), 15000);
+    QVERIFY2(page.state(u"langtable"_s).contains(u"页面结构已变"_s), qPrintable(page.state(u"langtable"_s)));
+    QVERIFY2(h.status().contains(u"页面结构已变："_s) && h.status().contains(u"表格种子站"_s), qPrintable(h.status()));
+    QCOMPARE(h.services.siteStatus->status(u"lang_table"_s).describe(), u"页面结构已变"_s);
 }
 
 QTEST_MAIN(TestAllSearch)
