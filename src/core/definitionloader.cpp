@@ -373,6 +373,37 @@ void Reader::readSteps(const toml::node *node, const QString &rule, QList<FieldS
 
 void Reader::checkFieldTemplates(const SiteDefinition &d)
 {
+    // What an address field is made of in the file: a link the user would
+    // open must be http(s), magnet, ed2k or thunder.
+    static const QRegularExpression scheme(u"^([A-Za-z][A-Za-z0-9+.-]*):"_s);
+    auto refusedScheme = [](const QString &text) {
+        const QRegularExpressionMatch match = scheme.match(text);
+        if (!match.hasMatch())
+            return QString();
+        const QString name = match.captured(1).toLower();
+        return QStringList{u"http"_s, u"https"_s, u"magnet"_s, u"ed2k"_s, u"thunder"_s}.contains(name) ? QString() : name;
+    };
+    for (const QList<SiteDefinition::Field> *fields : {&d.fields, &d.detail.fields}) {
+        for (const SiteDefinition::Field &field : *fields) {
+            if (!QStringList{u"dz"_s, u"xzdz"_s, u"fhdz"_s, u"cl"_s, u"zzdz"_s}.contains(field.key))
+                continue;
+            if (const QString name = refusedScheme(field.prefix); !name.isEmpty())
+                problems.append({m_file, field.place.line, field.place.column,
+                                 u"field "_s + field.key + u"'s prefix makes a "_s + name
+                                     + u": link; an address is http, https, magnet, ed2k or thunder"_s});
+            for (const FieldStep &step : field.steps) {
+                const bool leads = step.kind == FieldStep::Kind::Prepend || step.kind == FieldStep::Kind::Constant
+                                   || step.kind == FieldStep::Kind::Default;
+                if (!leads || step.texts.isEmpty())
+                    continue;
+                if (const QString name = refusedScheme(step.texts.first()); !name.isEmpty())
+                    problems.append({m_file, step.line, step.column,
+                                     u"field "_s + field.key + u"'s step "_s + step.name + u" makes a "_s + name
+                                         + u": link; an address is http, https, magnet, ed2k or thunder"_s});
+            }
+        }
+    }
+
     // A template sees {base} and the fields above it, which are done by then.
     auto check = [&](const QList<SiteDefinition::Field> &fields, const QString &table, QStringList known) {
         for (const SiteDefinition::Field &field : fields) {

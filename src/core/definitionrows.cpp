@@ -344,6 +344,9 @@ bool siteError(const SiteDefinition &definition, QStringView body, const QJsonVa
         }
         cut.verdict = PageCut::Verdict::SiteError;
         cut.message = !error.message.isEmpty() ? error.message : cleanCell(said.isEmpty() ? error.text : said.left(200));
+        // A page's words may be nothing but hidden characters: still say why.
+        if (cut.message.trimmed().isEmpty())
+            cut.message = u"站点返回了错误"_s;
         return true;
     }
     return false;

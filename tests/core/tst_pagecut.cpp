@@ -98,6 +98,9 @@ void TestPageCut::problemsNameTheirPlace_data()
         << 21 << 11 << u"detail.address names {nope}, which is no field of the row"_s;
     QTest::addRow("a detail page without fields") << Sound + "[detail]\naddress = \"{base}/t/{_id}\"\n" << 20 << 1
                                                   << u"missing table [detail.fields]"_s;
+    QTest::addRow("an address made a javascript: link")
+        << with(Sound, "[\"constant\", \"{base}/t/{_id}\"]", "[\"constant\", \"javascript:go({_id})\"]") << 16 << 17
+        << u"field dz's step constant makes a javascript: link"_s;
     QTest::addRow("an error without its text") << with(Sound, "{ text = \"访问过于频繁\", ", "{ ") << 12 << 10
                                                << u"an error needs \"text\""_s;
 }
@@ -166,6 +169,9 @@ void TestPageCut::pagesComeOutAs_data()
                                               << int(PageCut::Verdict::LayoutChanged) << QStringList{} << -1;
     QTest::addRow("JSON: an error key says why") << Json << u"{\"error\":\"请求过多\",\"data\":{\"items\":[]}}"_s
                                                  << int(PageCut::Verdict::SiteError) << QStringList{u"请求过多"_s} << -1;
+    QTest::addRow("JSON: an error of hidden characters only still says why")
+        << Json << u"{\"error\":\"\\u0001\\u202e\",\"data\":{\"items\":[]}}"_s << int(PageCut::Verdict::SiteError)
+        << QStringList{u"站点返回了错误"_s} << -1;
     QTest::addRow("JSON: a body that is none") << Json << u"<html>502 Bad Gateway</html>"_s
                                                << int(PageCut::Verdict::NotJson) << QStringList{} << -1;
 }
