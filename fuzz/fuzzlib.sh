@@ -62,6 +62,7 @@ fuzz_seeds() {
         fuzz_markerscan) echo "$fuzz_top/fuzz/seeds/markerscan" ;;
         fuzz_allsearchrow) echo "$fuzz_top/fuzz/seeds/allsearch" ;;
         fuzz_fieldsteps) echo "$fuzz_top/fuzz/seeds/fieldsteps" ;;
+        fuzz_definitioncut) echo "$fuzz_top/fuzz/seeds/definitioncut" ;;
         fuzz_definitions)
             echo "$fuzz_top/definitions"; echo "$fuzz_top/docs/examples/definitions"; echo "$fuzz_top/fuzz/seeds/definitions" ;;
         fuzz_bodydecoder) echo "$fuzz_top/fuzz/seeds/bodydecoder"; ls -d "$fuzz_data"/*/ ;;
