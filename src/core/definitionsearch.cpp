@@ -133,7 +133,11 @@ QCoro::Task<QList<ListRow>> DefinitionSearch::run(const SiteDefinition &definiti
             if (asked.contains(address))
                 break;
         } else {
-            address = n < lastPage && numbered ? pageAddress(QString::number(firstPage + n)) : QString();
+            // A count is read from the page asked for; a stated count names the
+            // site's last page.
+            const bool more = definition.pages.kind == SiteDefinition::Pages::Kind::Stated ? firstPage + n <= lastPage
+                                                                                            : n < lastPage;
+            address = more && numbered ? pageAddress(QString::number(firstPage + n)) : QString();
         }
     }
 

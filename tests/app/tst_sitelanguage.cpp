@@ -333,6 +333,9 @@ void TestSiteLanguage::searchOneSource_data()
     QTest::addRow("detail pages") << QStringList{u"langdetail"_s, u"地球"_s} << 0 << u"*"_s << false << detailRows();
     QTest::addRow("json, two stated pages") << QStringList{u"langjson"_s, u"地球"_s} << 0 << QString() << true
                                             << jsonRows();
+    // The stated count names the site's last page: from page 2 of 2, one page.
+    QTest::addRow("json, from the last stated page") << QStringList{u"langjson"_s, u"地球"_s, u"--page"_s, u"2"_s} << 0
+                                                     << QString() << true << jsonRows().mid(3);
     QTest::addRow("json, nothing found") << QStringList{u"langjson"_s, u"无结果"_s} << 0 << QString() << true << Rows();
     QTest::addRow("json, not json") << QStringList{u"langjson"_s, u"坏"_s} << 1 << u"\tnot-json\t不是 JSON"_s << true
                                     << Rows();

@@ -47,6 +47,8 @@ DemoResponse page(const DemoRequest &request, quint16 port)
         body = item(u"第"_s + QString::number(p) + u"页"_s) + next(u"endless?p="_s + QString::number(p + 1));
     else if (path == u"/count"_s)
         body = p == 1 ? QString(item(u"甲"_s) + item(u"乙"_s)) : u"没有结果"_s;
+    else if (path == u"/stated"_s)
+        body = p <= 3 ? item(u"第"_s + QString::number(p) + u"页"_s) + u" 共 3 页"_s : item(u"多余"_s);
     else if (path == u"/detail"_s)
         body = item(u"甲"_s, u"7"_s) + item(u"乙"_s, u"../../lang_json/api/search"_s) + item(u"丙"_s, u"9"_s);
     else if (path == u"/item/7"_s)
@@ -56,9 +58,9 @@ DemoResponse page(const DemoRequest &request, quint16 port)
     return DemoResponse::text(body.toUtf8(), "text/html; charset=utf-8");
 }
 
-QCoro::Task<QList<ListRow>> search(const SiteDefinition &definition, SourceFetch &fetch)
+QCoro::Task<QList<ListRow>> search(const SiteDefinition &definition, SourceFetch &fetch, QString page)
 {
-    co_return co_await DefinitionSearch::run(definition, fetch, SourceQuery{u"x"_s, u"1"_s});
+    co_return co_await DefinitionSearch::run(definition, fetch, SourceQuery{u"x"_s, page});
 }
 
 } // namespace
@@ -87,17 +89,18 @@ void TestDefinitionSearch::pagesAndDetails_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("page"); // the page asked for
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("asked"); // under the site's base, in order
     QTest::addColumn<QString>("magnet");    // the first row's, from its detail page
     QTest::addColumn<int>("detailFailures");
 
     QTest::addRow("a next link off the base's path is not followed")
-        << u"next"_s << u"offsite"_s << QStringList{u"甲"_s, u"乙"_s} << QStringList{u"offsite?p=1"_s} << QString() << 0;
+        << u"next"_s << u"offsite"_s << u"1"_s << QStringList{u"甲"_s, u"乙"_s} << QStringList{u"offsite?p=1"_s} << QString() << 0;
     QTest::addRow("a next link to another port is not followed")
-        << u"next"_s << u"otherport"_s << QStringList{u"甲"_s} << QStringList{u"otherport?p=1"_s} << QString() << 0;
+        << u"next"_s << u"otherport"_s << u"1"_s << QStringList{u"甲"_s} << QStringList{u"otherport?p=1"_s} << QString() << 0;
     QTest::addRow("relative next links, in page order, a loop back read once")
-        << u"next"_s << u"chain"_s << QStringList{u"甲"_s, u"乙"_s, u"丙"_s} << QStringList{u"chain?p=1"_s, u"chain?p=2"_s}
+        << u"next"_s << u"chain"_s << u"1"_s << QStringList{u"甲"_s, u"乙"_s, u"丙"_s} << QStringList{u"chain?p=1"_s, u"chain?p=2"_s}
         << QString() << 0;
     QStringList tenPages, tenAsked;
     for (int p = 1; p <= 10; ++p) {
@@ -105,12 +108,17 @@ void TestDefinitionSearch::pagesAndDetails_data()
         tenAsked.append(u"endless?p="_s + QString::number(p));
     }
     QTest::addRow("a site whose every page links on is read 10 pages deep")
-        << u"next"_s << u"endless"_s << tenPages << tenAsked << QString() << 0;
+        << u"next"_s << u"endless"_s << u"1"_s << tenPages << tenAsked << QString() << 0;
     QTest::addRow("a fixed count ends at the first page without rows")
-        << u"count"_s << u"count"_s << QStringList{u"甲"_s, u"乙"_s} << QStringList{u"count?p=1"_s, u"count?p=2"_s}
+        << u"count"_s << u"count"_s << u"1"_s << QStringList{u"甲"_s, u"乙"_s} << QStringList{u"count?p=1"_s, u"count?p=2"_s}
         << QString() << 0;
+    QTest::addRow("a stated count names the last page, from page 1")
+        << u"stated"_s << u"stated"_s << u"1"_s << QStringList{u"第1页"_s, u"第2页"_s, u"第3页"_s}
+        << QStringList{u"stated?p=1"_s, u"stated?p=2"_s, u"stated?p=3"_s} << QString() << 0;
+    QTest::addRow("a stated count names the last page, from page 3")
+        << u"stated"_s << u"stated"_s << u"3"_s << QStringList{u"第3页"_s} << QStringList{u"stated?p=3"_s} << QString() << 0;
     QTest::addRow("detail pages: one merged, one off the base never asked for, one 404")
-        << u"detail"_s << u"detail"_s << QStringList{u"甲"_s, u"乙"_s, u"丙"_s}
+        << u"detail"_s << u"detail"_s << u"1"_s << QStringList{u"甲"_s, u"乙"_s, u"丙"_s}
         << QStringList{u"detail?p=1"_s, u"item/7"_s, u"item/9"_s} << u"magnet:?xt=urn:btih:7777"_s << 2;
 }
 
@@ -118,6 +126,7 @@ void TestDefinitionSearch::pagesAndDetails()
 {
     QFETCH(QString, file);
     QFETCH(QString, path);
+    QFETCH(QString, page);
     QFETCH(QStringList, names);
     QFETCH(QStringList, asked);
     QFETCH(QString, magnet);
@@ -140,7 +149,7 @@ void TestDefinitionSearch::pagesAndDetails()
         streamed.append(numbers);
     });
     m_demo.clearRequests();
-    const QList<ListRow> rows = QCoro::waitFor(search(*loaded.definition, fetch));
+    const QList<ListRow> rows = QCoro::waitFor(search(*loaded.definition, fetch, page));
 
     QStringList listed;
     for (const ListRow &row : rows) {
